@@ -1,0 +1,146 @@
+#include "engine/AnalysisUnit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace cantalo {
+
+namespace {
+
+int OrderFor(unsigned size)
+{
+    int order = 0;
+    while ((1u << order) < size)
+        ++order;
+    return order;
+}
+
+} // namespace
+
+AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength,
+                           unsigned ringIndex, unsigned hop)
+    : rate_(rate), frameSize_(frameSize), historyLength_(historyLength), ringIndex_(ringIndex),
+      hop_(hop), rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
+      spectra_(rawSpectra_.size(), 0.0), windowStarts_(historyLength), levels_(historyLength, 0.0),
+      noisePrint_(frameSize, 0.0), fft_(OrderFor(frameSize)), window_(frameSize, 1.0)
+{
+    if (!fft_.Valid())
+        throw std::bad_alloc();
+    const auto n = static_cast<std::size_t>(fft_.Size());
+    scratch_.assign(n, 0.0);
+    re_.assign(n / 2 + 1, 0.0);
+    im_.assign(n / 2 + 1, 0.0);
+    dsp::WinHamming(window_.data(), static_cast<int>(frameSize));
+
+    // The window of slot i ends with the samples of block i.
+    const long ringLength = static_cast<long>(historyLength) * hop;
+    for (unsigned i = 0; i < historyLength; ++i) {
+        long start = static_cast<long>(i) * hop - (static_cast<long>(frameSize) - hop);
+        if (start < 0)
+            start += ringLength;
+        windowStarts_[i] = static_cast<unsigned>(start);
+    }
+}
+
+void AnalysisUnit::Analyze(unsigned slot, const double* x)
+{
+    if (slot >= historyLength_ || !x)
+        return;
+
+    // Level: 20 ln of half the peak-to-peak amplitude.
+    double largest = -1.0;
+    double smallest = 1.0;
+    for (unsigned k = 0; k < frameSize_; ++k) {
+        largest = std::max(largest, x[k]);
+        smallest = std::min(smallest, x[k]);
+    }
+    levels_[slot] = 20.0 * std::log((largest - smallest) * 0.5);
+
+    // Log magnitude of the Hamming-windowed frame. For real input |X[N-k]| = |X[k]|, so the
+    // upper half is a mirror of the lower.
+    for (unsigned k = 0; k < frameSize_; ++k)
+        scratch_[k] = x[k] * window_[k];
+    fft_.ForwardHalf(scratch_.data(), re_.data(), im_.data());
+    const unsigned n = static_cast<unsigned>(fft_.Size());
+    double* raw = &rawSpectra_[slot * frameSize_];
+    for (unsigned k = 0; k < frameSize_; ++k) {
+        const unsigned j = k <= n / 2 ? k : n - k;
+        raw[k] = k <= n / 2 ? std::log(std::sqrt(re_[j] * re_[j] + im_[j] * im_[j])) : raw[j];
+    }
+
+    double* out = &spectra_[slot * frameSize_];
+    if (capturingNoise_.load(std::memory_order_acquire)) {
+        CollectNoise(raw);
+        std::copy_n(raw, frameSize_, out);
+    } else if (filterMode_.load(std::memory_order_relaxed)) {
+        for (unsigned k = 0; k < frameSize_; ++k)
+            out[k] = raw[k] - noisePrint_[k];
+    } else {
+        std::copy_n(raw, frameSize_, out);
+    }
+}
+
+void AnalysisUnit::CollectNoise(const double* raw)
+{
+    unsigned count = captureCount_.load(std::memory_order_relaxed);
+    if (count == 0)
+        std::fill(noisePrint_.begin(), noisePrint_.end(), 0.0);
+    for (unsigned k = 0; k < frameSize_; ++k)
+        noisePrint_[k] += 0.1 * raw[k];
+    captureCount_.store(++count, std::memory_order_relaxed);
+    if (count < kNoiseFrames)
+        return;
+
+    // Keep only where the noise stands out above its own mean. A frame of digital silence has
+    // bins of -infinity; they are left out of the mean (which would otherwise turn every value
+    // into NaN) and, lying below it, are cleared like any other.
+    const int size = static_cast<int>(frameSize_);
+    double mean = dsp::Mean(noisePrint_.data(), size);
+    if (!std::isfinite(mean)) {
+        double sum = 0.0;
+        int finite = 0;
+        for (double v : noisePrint_) {
+            if (std::isfinite(v)) {
+                sum += v;
+                ++finite;
+            }
+        }
+        mean = finite ? sum / finite : 0.0;
+    }
+    for (double& v : noisePrint_) {
+        v -= mean;
+        if (v < 0.0)
+            v = 0.0;
+    }
+    capturingNoise_.store(0, std::memory_order_release);
+}
+
+void AnalysisUnit::SetFilter(int mode, std::span<const double> print)
+{
+    filterMode_.store(mode, std::memory_order_relaxed);
+    // The owner keeps only the first 1024 values of a print; never read past what it gives.
+    constexpr std::size_t kKeptValues = 1024;
+    const std::size_t count = std::min({print.size(), kKeptValues, noisePrint_.size()});
+    std::copy_n(print.data(), count, noisePrint_.begin());
+}
+
+const double* AnalysisUnit::NoisePrint() const
+{
+    return capturingNoise_.load(std::memory_order_acquire) ? nullptr : noisePrint_.data();
+}
+
+void AnalysisUnit::BeginNoiseCapture()
+{
+    captureCount_.store(0, std::memory_order_relaxed);
+    capturingNoise_.store(1, std::memory_order_release);
+}
+
+void AnalysisUnit::ClearNoisePrint()
+{
+    std::fill(noisePrint_.begin(), noisePrint_.end(), 0.0);
+    capturingNoise_.store(0, std::memory_order_release);
+    captureCount_.store(0, std::memory_order_relaxed);
+}
+
+} // namespace cantalo

@@ -1,0 +1,32 @@
+#pragma once
+// A ring of samples at one rate whose first mirrorLength samples are repeated after its end,
+// so that a run of up to mirrorLength samples past the end can be read contiguously.
+
+#include <vector>
+
+namespace cantalo {
+
+class SampleRing
+{
+public:
+    // Throws std::bad_alloc when the storage cannot be had.
+    SampleRing(unsigned rate, unsigned length, unsigned mirrorLength);
+
+    void Write(double x);
+    // The sample at ring position pos and those after it; null for pos at or beyond the length.
+    const double* At(unsigned pos) const;
+
+    unsigned Rate() const { return rate_; }
+    unsigned Length() const { return length_; }
+    unsigned MirrorLength() const { return mirrorLength_; }
+    unsigned WritePos() const { return writePos_; }
+
+private:
+    unsigned rate_;
+    unsigned length_;
+    unsigned mirrorLength_;
+    unsigned writePos_ = 0;
+    std::vector<double> samples_; // length + mirrorLength
+};
+
+} // namespace cantalo

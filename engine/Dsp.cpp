@@ -44,8 +44,8 @@ double MaxExt(const double* v, int length, int* index)
     return best;
 }
 
-void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, double* out,
-               int lowLag, int highLag)
+void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, double* out, int lowLag,
+               int highLag)
 {
     for (int lag = lowLag; lag <= highLag; ++lag) {
         // Only k with 0 <= k + lag < lengthB contribute.

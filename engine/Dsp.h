@@ -19,8 +19,8 @@ double MaxExt(const double* v, int length, int* index);
 
 // out[i] = sum over k of a[k] * b[k + lowLag + i] for i = 0 .. highLag - lowLag (both lags
 // included); elements of b outside [0, lengthB) count as 0.
-void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, double* out,
-               int lowLag, int highLag);
+void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, double* out, int lowLag,
+               int highLag);
 
 // Forward discrete Fourier transform of 2^order real points, X[k] = sum x[n] e^(-2 pi i kn/N),
 // unscaled, natural order. The FFTW plan and its aligned buffers are made once, at

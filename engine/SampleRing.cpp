@@ -5,8 +5,7 @@ namespace cantalo {
 SampleRing::SampleRing(unsigned rate, unsigned length, unsigned mirrorLength)
     : rate_(rate), length_(length), mirrorLength_(mirrorLength),
       samples_(static_cast<std::size_t>(length) + mirrorLength, 0.0)
-{
-}
+{}
 
 void SampleRing::Write(double x)
 {

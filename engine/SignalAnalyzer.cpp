@@ -10,20 +10,18 @@ SignalAnalyzer::SignalAnalyzer(unsigned baseRate, unsigned blockSize, unsigned h
     : baseRate_(baseRate), blockSize_(blockSize), historyLength_(historyLength),
       mirrorLength_(mirrorLength), frameIndex_(historyLength - 1)
 {
-    rings_.push_back(std::make_unique<SampleRing>(baseRate, historyLength * blockSize,
-                                                  mirrorLength));
+    rings_.push_back(
+        std::make_unique<SampleRing>(baseRate, historyLength * blockSize, mirrorLength));
     ringFactors_.push_back(1);
 }
 
 std::unique_ptr<SignalAnalyzer> CreateSignalAnalyzer(unsigned baseRate, unsigned blockSize,
-                                                     unsigned historyLength,
-                                                     unsigned mirrorLength)
+                                                     unsigned historyLength, unsigned mirrorLength)
 {
     if (baseRate == 0 || blockSize == 0 || historyLength == 0)
         return nullptr;
     try {
-        return std::make_unique<SignalAnalyzer>(baseRate, blockSize, historyLength,
-                                                mirrorLength);
+        return std::make_unique<SignalAnalyzer>(baseRate, blockSize, historyLength, mirrorLength);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -68,7 +68,6 @@ private:
 
 // The analyzer with its base ring, or null when the ring's storage cannot be allocated.
 std::unique_ptr<SignalAnalyzer> CreateSignalAnalyzer(unsigned baseRate, unsigned blockSize,
-                                                     unsigned historyLength,
-                                                     unsigned mirrorLength);
+                                                     unsigned historyLength, unsigned mirrorLength);
 
 } // namespace cantalo

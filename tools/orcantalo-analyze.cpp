@@ -54,8 +54,8 @@ int main()
         int bin = 0;
         const double peak = dsp::MaxExt(analyzer->GetSpectrum(0, 0), kSpectrumBins, &bin);
         std::printf("%5d  %11.2f  %11.2f  %8d  %7.1f  %10.3f\n", analyzer->GetFrameCount(),
-                    analyzer->GetLevel(0, 0), analyzer->GetLevel(1, 0), bin,
-                    bin * 11025.0 / 2048.0, peak);
+                    analyzer->GetLevel(0, 0), analyzer->GetLevel(1, 0), bin, bin * 11025.0 / 2048.0,
+                    peak);
     }
     return 0;
 }

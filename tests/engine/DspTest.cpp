@@ -76,10 +76,8 @@ TEST(Dsp, MeanAndMaximum)
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {{1.0, 5.0, -2.0, 5.0, 3.0}, 5.0, 1}, // lowest index among equal maxima
-        {{-3.0, -1.0, -1.0}, -1.0, 1},
-        {{7.0}, 7.0, 0},
-        {{-inf, -inf, -inf}, -inf, 0},
-        {{-inf, 2.0, inf, inf}, inf, 2},
+        {{-3.0, -1.0, -1.0}, -1.0, 1},        {{7.0}, 7.0, 0},
+        {{-inf, -inf, -inf}, -inf, 0},        {{-inf, 2.0, inf, inf}, inf, 2},
     };
     for (const Case& c : cases) {
         int index = -1;

@@ -66,7 +66,7 @@ TEST(SignalAnalyzer, WindowsStartSoThatTheyEndWithTheirBlock)
         unsigned unit, slot, start;
     };
     const Case cases[] = {
-        {0, 0, 8192 - 1536}, {0, 2, 8192 - 512}, {0, 3, 0}, {0, 15, 15 * 512 - 1536},
+        {0, 0, 8192 - 1536}, {0, 2, 8192 - 512}, {0, 3, 0},          {0, 15, 15 * 512 - 1536},
         {1, 0, 0},           {1, 1, 2048},       {1, 15, 15 * 2048},
     };
     for (const Case& c : cases)
@@ -197,8 +197,8 @@ TEST(SignalAnalyzer, NoisePrintIsTheMeanRemovedAverageOfTenFrames)
     auto next = [&] {
         // Steady noise: white plus a hum that stands out at unit 0's bin 40.
         for (short& s : block) {
-            const double hum = 3000.0 * std::sin(2.0 * std::numbers::pi * 40 * 11025.0 / 2048.0 *
-                                                 n++ / kRate);
+            const double hum =
+                3000.0 * std::sin(2.0 * std::numbers::pi * 40 * 11025.0 / 2048.0 * n++ / kRate);
             s = static_cast<short>(std::lround(hum + noise(rng)));
         }
         a->ProcessBlock(block.data(), kBlock);

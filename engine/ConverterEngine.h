@@ -1,0 +1,154 @@
+#pragma once
+// Turns captured sound into one NoteEvent per 2048-sample block. Owns the capture device and the
+// signal analyzer, runs the analysis and the note decision on the capture thread and hands each
+// record to its sink. Failures are negative codes (engine/ConverterErrors.h), reported to the
+// sink's OnConverterError; the failing operation returns -1.
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "audio/CaptureDevice.h"
+#include "engine/ConverterSink.h"
+#include "engine/NoteEvent.h"
+#include "engine/PitchEstimator.h"
+#include "engine/SignalAnalyzer.h"
+
+namespace cantalo {
+
+class CaptureSource;
+
+// Everything StartConverting applies, in the order it applies it.
+struct ConverterSettings
+{
+    double minLevel = 0.0;
+    double onsetLevel = 0.0;
+    double maxLevel = 0.0;
+    int method = 0;
+    double methodParam = 0.00025;
+    int lowNote = 36;
+    int highNote = 108;
+    int bendRange = 12;
+    int calibration = 0;
+    int onsetControl = 13;
+    int scaleEnabled = 0;
+    int scaleKey = 24;
+    int scaleKind = 0;
+    int filterMode = 0;
+    const double* noisePrint11025 = nullptr; // 1024 values, or null to keep the current print
+    const double* noisePrint44100 = nullptr;
+};
+
+class ConverterEngine : private CaptureClient
+{
+public:
+    static constexpr unsigned kBaseRate = 44100;
+    static constexpr unsigned kBlockSize = 2048;
+    static constexpr unsigned kHistory = 16;
+    static constexpr unsigned kMirror = 6144;
+    static constexpr int kRecords = 16;
+
+    ~ConverterEngine();
+    ConverterEngine(const ConverterEngine&) = delete;
+    ConverterEngine& operator=(const ConverterEngine&) = delete;
+
+    // Owner-facing operations.
+    int IsConverting() const { return converting_.load(std::memory_order_relaxed); }
+    int StartConverting(const ConverterSettings& settings);
+    int StopConverting();
+    void TriggerOnset();
+    int SetLevels(double minLevel, double onsetLevel, double maxLevel);
+    int SetInstrument(int method, double methodParam);
+    int SetNoteRange(int lowNote, int highNote);
+    int SetPitchBendRange(int semitones);
+    int SetCalibration(int value);
+    int SetOnsetControl(int value);
+    int SetScale(int enabled, int key, int kind);
+    int SetFilter(int mode, const double* print11025, const double* print44100);
+    const double* GetNoisePrint() const;
+    void CaptureNoisePrint();
+
+    // The block function handed to the capture device: whole 2048-sample blocks of 16-bit mono
+    // samples at 44100 Hz; it reaches the engine through the process-wide pointer.
+    static void ProcessCapturedSamples(const short* samples, unsigned count);
+
+    // Read access for tests and tools.
+    double MinLevel() const { return minLevel_.load(std::memory_order_relaxed); }
+    double OnsetLevel() const { return onsetLevel_.load(std::memory_order_relaxed); }
+    double MaxLevel() const { return maxLevel_.load(std::memory_order_relaxed); }
+    int Method() const { return method_.load(std::memory_order_relaxed); }
+    double MethodParam() const { return methodParam_.load(std::memory_order_relaxed); }
+    int LowNote() const { return lowNote_.load(std::memory_order_relaxed); }
+    int HighNote() const { return highNote_.load(std::memory_order_relaxed); }
+    double LowBin() const { return lowBin_.load(std::memory_order_relaxed); }
+    double HighBin() const { return highBin_.load(std::memory_order_relaxed); }
+    int BendRange() const { return bendRange_.load(std::memory_order_relaxed); }
+    int Calibration() const { return calibration_; }
+    int OnsetControl() const { return onsetControl_.load(std::memory_order_relaxed); }
+    int ScaleEnabled() const { return scaleEnabled_; }
+    int ScaleKey() const { return scaleKey_; }
+    int ScaleKind() const { return scaleKind_; }
+    const AttackState& Attack() const { return attack_; }
+    int EventIndex() const { return eventIndex_; }
+    const NoteEvent& Record(int index) const { return events_[index]; }
+    const SignalAnalyzer* Analyzer() const { return analyzer_.get(); }
+    SignalAnalyzer* Analyzer() { return analyzer_.get(); }
+
+private:
+    friend std::unique_ptr<ConverterEngine> CreateConverterEngine(ConverterSink*,
+                                                                  std::unique_ptr<CaptureSource>);
+    explicit ConverterEngine(ConverterSink* sink);
+    bool Construct(std::unique_ptr<CaptureSource> source);
+
+    void ProcessBlocks(const short* samples, unsigned count);
+    void AnalyzeFrame();
+    void PollNoiseCapture();
+    void ReportNoisePrints();
+    void Report(int code);
+
+    // CaptureClient
+    BlockCallback GetBlockCallback() override { return &ConverterEngine::ProcessCapturedSamples; }
+    void OnCaptureStarted() override {}
+    void OnCaptureStopped() override;
+    void OnCaptureError(int code) override { Report(code); }
+
+    ConverterSink* sink_;
+    NoteCallback noteCallback_ = nullptr;
+    std::array<NoteEvent, kRecords> events_{};
+    int eventIndex_ = 0;
+    std::unique_ptr<CaptureDevice> capture_;
+    std::unique_ptr<SignalAnalyzer> analyzer_;
+    std::unique_ptr<PitchEstimator> estimators_[3];
+
+    // Settings and flags: written by the user-interface thread, read by the capture thread at
+    // its next block. Relaxed atomics: no locks and no ordering between them is needed.
+    std::atomic<int> converting_{0};
+    std::atomic<double> minLevel_{0.0};
+    std::atomic<double> onsetLevel_{0.0};
+    std::atomic<double> maxLevel_{0.0};
+    std::atomic<int> method_{0};
+    std::atomic<double> methodParam_{0.00025};
+    std::atomic<int> lowNote_{36};
+    std::atomic<int> highNote_{108};
+    std::atomic<double> lowBin_{11.467947856831545};
+    std::atomic<double> highBin_{823.8295194421898};
+    std::atomic<int> bendRange_{12};
+    int calibration_ = 0;
+    std::atomic<int> onsetControl_{13};
+    std::atomic<int> onsetRequest_{0};
+    int scaleEnabled_ = 0;
+    int scaleKey_ = 24;
+    int scaleKind_ = 0;
+    std::atomic<int> noiseCapturePending_{0};
+    AttackState attack_;
+};
+
+// Builds the engine on a capture source (live input or a file), or returns null when a step
+// failed; the failure has then been reported to the sink.
+std::unique_ptr<ConverterEngine> CreateConverterEngine(ConverterSink* sink,
+                                                       std::unique_ptr<CaptureSource> source);
+
+// Spectrum position of note n in bins of the 11025 Hz unit.
+double NoteBin(int note);
+
+} // namespace cantalo

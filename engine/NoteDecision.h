@@ -1,0 +1,26 @@
+#pragma once
+// The rules that turn a block's pitch and level into a note: the fractional note, the octave-jump
+// check, the onset threshold and the brightness estimate.
+
+namespace cantalo::notes {
+
+// Fractional MIDI note of f Hz; minus infinity for a frequency of 0 (no pitch).
+double FractionalNote(double frequency);
+
+// rnd(x) = floor(x + 0.5) as an integer; 0 for a value that is not finite.
+long long Rnd(double x);
+
+// The new frequency, or the previous one when the strongest peak of the raw spectrum (bins
+// truncate(lowBin)..1023) lies below half the new estimate but not below half the previous one.
+// A new frequency of 0 stays 0.
+double ResolvePitchJump(double previousFrequency, double frequency, const double* rawSpectrum,
+                        double lowBin);
+
+// Semitones a pitch must move inside a sounding phase to report a possible new attack (kind 2).
+int OnsetStep(int onsetControl);
+
+// 0..127: how far up the 44100 Hz unit's raw spectrum the harmonics of f reach, in units of
+// 8 bins, before the third missing one; 64 below 26 Hz.
+int EstimateBrightness(double frequency, const double* unit1RawSpectrum);
+
+} // namespace cantalo::notes

@@ -1,0 +1,221 @@
+#include "app/Messages.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <utility>
+
+// Marks texts for Qt's translation tools without depending on Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
+namespace cantalo {
+
+namespace {
+
+// Ordered by number, so that a lookup can search it.
+constexpr CatalogueEntry kCatalogue[] = {
+    // Converter errors: code n is string 61249 - n.
+    {61250, QT_TRANSLATE_NOOP("Messages",
+                              "DirectSound Initialization Error\nCheck if DirectX is installed.")},
+    {61251, QT_TRANSLATE_NOOP("Messages", "Cannot start play")},
+    {61252, QT_TRANSLATE_NOOP("Messages", "Cannot resume play")},
+    {61253, QT_TRANSLATE_NOOP("Messages", "Error in reading wave file to play")},
+    {61254, QT_TRANSLATE_NOOP("Messages", "Empty wave file error")},
+    {61255, QT_TRANSLATE_NOOP("Messages", "Cannot open sound play device")},
+    {61256, QT_TRANSLATE_NOOP("Messages", "Error in playing sound")},
+    {61257,
+     QT_TRANSLATE_NOOP("Messages", "Failed to receive input signal from DirectSound.\nTry Again.")},
+    {61258, QT_TRANSLATE_NOOP("Messages", "Cannot find sound input device")},
+    {61259, QT_TRANSLATE_NOOP("Messages", "Cannot open sound input device")},
+    {61260, QT_TRANSLATE_NOOP("Messages", "Cannot create wave file to record sound")},
+    {61261, QT_TRANSLATE_NOOP("Messages", "Error in sound input process")},
+    {61262, QT_TRANSLATE_NOOP("Messages", "Cannot assign wave file while recording")},
+    {61263, QT_TRANSLATE_NOOP("Messages",
+                              "You must stop recording first before clearing recording device")},
+    {61264, QT_TRANSLATE_NOOP("Messages", "Cannot create input buffer")},
+    {61265, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot start converting process")},
+    {61266,
+     QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot start converting process: Invalid parameter")},
+    // The level check (-18) had no text of its own; this one follows its neighbours.
+    {61267, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set levels: Invalid parameter")},
+    {61268, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set instrument: Invalid parameter")},
+    {61269, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set note range: Invalid parameter")},
+    {61270, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set pitchbend: Invalid parameter")},
+    {61271, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set calibration: Invalid parameter")},
+    {61272, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set onset control: Invalid parameter")},
+    {61273, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set scale: Invalid parameter")},
+    {61274, QT_TRANSLATE_NOOP("Messages", "PGM_ERR: Cannot set filter: Invalid parameter")},
+    // Captions.
+    {61280, QT_TRANSLATE_NOOP("Messages", "NOTICE")},
+    {61281, QT_TRANSLATE_NOOP("Messages", "ERROR")},
+    // MIDI, capture and presets.
+    {61290, QT_TRANSLATE_NOOP("Messages", "Failed to open MIDI device")},
+    {61291, QT_TRANSLATE_NOOP("Messages", "Failed to save MIDI file:\n")},
+    {61295, QT_TRANSLATE_NOOP("Messages", "Invalid preset content")},
+    {61296, QT_TRANSLATE_NOOP("Messages", "Failed to control preset:\n")},
+    {61297, QT_TRANSLATE_NOOP("Messages", "Enter preset name")},
+    {61298, QT_TRANSLATE_NOOP("Messages", "Preset name already exist. Overwrite it?")},
+    {61299, QT_TRANSLATE_NOOP("Messages", "There was an error trying to rename the preset")},
+    {61304,
+     QT_TRANSLATE_NOOP("Messages", "Restart Orvantis Cantalo to change current language code")},
+    {61324, QT_TRANSLATE_NOOP("Messages", "Could not open new temporary file")},
+};
+
+// Texts appended to a file error's prefix, by cause 1 to 14.
+constexpr const char* kFileErrorTexts[] = {
+    QT_TRANSLATE_NOOP("Messages", "An undefined error occurred."),
+    QT_TRANSLATE_NOOP("Messages", "The file could not be located."),
+    QT_TRANSLATE_NOOP("Messages", "All or part of the path is invalid."),
+    QT_TRANSLATE_NOOP("Messages", "The permitted number of open files was exceeded."),
+    QT_TRANSLATE_NOOP("Messages", "The file could not be accessed."),
+    QT_TRANSLATE_NOOP("Messages", "There was an attempt to use an invalid file handle."),
+    QT_TRANSLATE_NOOP("Messages", "The current working directory cannot be removed."),
+    QT_TRANSLATE_NOOP("Messages", "There are no more directory entries."),
+    QT_TRANSLATE_NOOP("Messages", "There was an error trying to set the file pointer."),
+    QT_TRANSLATE_NOOP("Messages", "There was a hardware error."),
+    QT_TRANSLATE_NOOP("Messages", "SHARE.EXE was not loaded, or a shared region was locked."),
+    QT_TRANSLATE_NOOP("Messages", "There was an attempt to lock a region that was already locked."),
+    QT_TRANSLATE_NOOP("Messages", "The disk is full."),
+    QT_TRANSLATE_NOOP("Messages", "The end of file was reached."),
+};
+constexpr const char* kUnknownFileErrorText =
+    QT_TRANSLATE_NOOP("Messages", "An unknown file error occurred.");
+
+constexpr int kFirstConverterError = -25;
+
+std::string Untranslated(const char* text)
+{
+    return text;
+}
+
+Translator translator = &Untranslated;
+std::string soundPlatformAddress = "https://www.alsa-project.org/wiki/Download";
+
+} // namespace
+
+std::span<const CatalogueEntry> Catalogue()
+{
+    return kCatalogue;
+}
+
+const char* CatalogueText(int number)
+{
+    const auto* found =
+        std::lower_bound(std::begin(kCatalogue), std::end(kCatalogue), number,
+                         [](const CatalogueEntry& entry, int n) { return entry.number < n; });
+    if (found == std::end(kCatalogue) || found->number != number)
+        return nullptr;
+    return found->text;
+}
+
+void SetTranslator(Translator t)
+{
+    translator = t != nullptr ? t : &Untranslated;
+}
+
+std::string StringText(int number)
+{
+    const char* text = CatalogueText(number);
+    if (text == nullptr)
+        return {};
+    std::string shown = translator(text);
+    if (number == strings::kSoundServiceInitFailed && !soundPlatformAddress.empty())
+        shown += " " + soundPlatformAddress;
+    return shown;
+}
+
+void SetSoundPlatformAddress(std::string address)
+{
+    soundPlatformAddress = std::move(address);
+}
+
+std::string SoundPlatformAddress()
+{
+    return soundPlatformAddress;
+}
+
+int ConverterErrorString(int code)
+{
+    if (code < kFirstConverterError || code > -1)
+        return 0;
+    return strings::kConverterErrorBase - code;
+}
+
+int ShowConverterError(MessagePresenter& messages, int code)
+{
+    const int number = ConverterErrorString(code);
+    if (number == 0)
+        return 0;
+    return messages.ShowMessage(number, kMessageError);
+}
+
+std::string FileErrorText(int cause)
+{
+    if (cause >= filecause::kGeneric && cause <= filecause::kEndOfFile)
+        return translator(kFileErrorTexts[cause - 1]);
+    return translator(kUnknownFileErrorText);
+}
+
+int FileErrorCause(int errnum)
+{
+    switch (errnum) {
+    case ENOENT:
+        return filecause::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+    case ENODEV:
+    case ENXIO:
+    case EXDEV:
+        return filecause::kBadPath;
+    case EMFILE:
+    case ENFILE:
+        return filecause::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+        return filecause::kAccessDenied;
+    case EBADF:
+        return filecause::kInvalidFile;
+    case EMLINK:
+        return filecause::kDirectoryFull;
+    case ESPIPE:
+    case EOVERFLOW:
+        return filecause::kBadSeek;
+    case EIO:
+        return filecause::kHardIo;
+    case ETXTBSY:
+    case EBUSY:
+        return filecause::kSharingViolation;
+    case ENOLCK:
+    case EDEADLK:
+        return filecause::kLockViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return filecause::kDiskFull;
+    default:
+        return filecause::kGeneric;
+    }
+}
+
+int FileErrorCause(std::error_code error)
+{
+    if (!error)
+        return filecause::kGeneric;
+    // On this system the system category's values are errno values.
+    if (error.category() == std::system_category() || error.category() == std::generic_category())
+        return FileErrorCause(error.value());
+    // Errors of other categories that name a POSIX condition map through it.
+    const std::error_condition condition = error.default_error_condition();
+    if (condition.category() == std::generic_category())
+        return FileErrorCause(condition.value());
+    return filecause::kGeneric;
+}
+
+} // namespace cantalo

@@ -1,0 +1,46 @@
+#pragma once
+// A message presenter for tests: keeps every message it is asked to show, with its whole text
+// as the user would read it, and answers questions with a chosen button.
+
+#include <string>
+#include <vector>
+
+#include "app/Messages.h"
+
+namespace cantalo::fakes {
+
+class RecordingPresenter : public MessagePresenter
+{
+public:
+    struct Shown
+    {
+        int stringNumber = 0; // 0 for a file error
+        int kind = kMessageError;
+        int cause = 0;    // file errors only
+        std::string text; // the full text, prefix and cause included
+    };
+
+    int ShowMessage(int stringNumber, int kind) override
+    {
+        shown.push_back({stringNumber, kind, 0, StringText(stringNumber)});
+        switch (kind) {
+        case kMessageError:
+        case kMessageNotice:
+            return kButtonOk;
+        case kMessageQuestion:
+            return answer;
+        default:
+            return 0;
+        }
+    }
+
+    void ShowFileError(int cause, const std::string& prefix) override
+    {
+        shown.push_back({0, kMessageError, cause, prefix + FileErrorText(cause)});
+    }
+
+    std::vector<Shown> shown;
+    int answer = kButtonNo;
+};
+
+} // namespace cantalo::fakes

@@ -1,0 +1,101 @@
+#pragma once
+// The complete set of the panel's settings that a preset file holds, with the panel's defaults,
+// and the fixed 16554-byte ".set" file that stores one. Reading and writing report failures
+// through the message catalogue and return false; nothing here throws.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace cantalo {
+
+class MessagePresenter;
+
+constexpr std::size_t kPresetFileSize = 16554;
+constexpr std::size_t kPresetNoisePrintLength = 1024; // values kept per analysis unit
+constexpr std::string_view kPresetExtension = ".set";
+
+struct Preset
+{
+    // Note range levers, as white-key indices counted from A0.
+    int lowNotePosition = 9;
+    int highNotePosition = 51;
+    // Volume levers, pixel rows 212 (top, loudest) to 323.
+    int minLevelPosition = 288;
+    int onsetLevelPosition = 258;
+    int maxLevelPosition = 218;
+    int bendRangeSetting = 12;
+    int onsetSensitivity = 13;
+    int scaleEnabled = 0;
+    int scaleKey = 24;
+    int scaleKind = 0;
+    int noiseReduction = 0;
+    int reservedFlag = 1;    // only stored and loaded
+    int reservedLevel = 127; // only stored and loaded
+    // MIDI output.
+    int volumeChangeMode = 0; // 0 Expression (controller 11), 1 Channel Volume (controller 7)
+    int channel = 0;
+    int program = 30;
+    int octave = 0;
+    // Displays.
+    int displayMode = 0; // 0 volume envelope, 1 waveform, 2 spectrum
+    int zoomSetting = 0; // 0 automatic
+    int envelopeZoom = 0;
+    int waveformZoom = 0;
+    int spectrumZoom = 1;
+    int autoZoomScale = 0;
+    // Recording input as last read from the mixer.
+    int micBoost = 0;
+    int micSelected = 0;
+    int lineInSelected = 0;
+    int inputLevelPosition = 0;
+    // MIDI effects and device.
+    int pitchBendEffect = 1;
+    int volumeEffect = 1;
+    int brightnessEffect = 0;
+    int noisePrintCaptured = 0;
+    int deviceId = -1; // -1 the built-in synthesizer, 0 to N-1 the system's MIDI outputs
+    int midiOutEnabled = 1;
+    int halfNoteMode = 0;  // 0 automatic, 1 sharp, 2 flat
+    int syllableStyle = 0; // 0 to 7
+    // Noise prints of the 11025 Hz and the 44100 Hz analysis units.
+    std::array<double, kPresetNoisePrintLength> noisePrint0{};
+    std::array<double, kPresetNoisePrintLength> noisePrint1{};
+
+    bool operator==(const Preset&) const = default;
+};
+
+// The file's bytes for preset.
+std::vector<std::uint8_t> EncodePreset(const Preset& preset);
+
+// Takes the settings from a preset file's bytes into preset. A wrong size, signature, format
+// number or version shows "Invalid preset content" once and changes nothing. Otherwise every
+// field in its range is taken; a field out of range shows "Invalid preset content" and keeps
+// its value in preset; returns true. deviceId is valid from -1 to deviceCount - 1.
+bool DecodePreset(std::span<const std::uint8_t> bytes, Preset& preset, int deviceCount,
+                  MessagePresenter* messages);
+
+// Reads the preset file at path as DecodePreset does. A file that cannot be opened or read
+// shows "Failed to control preset:\n", the path, a line break and the cause, changes nothing
+// and returns false.
+bool ReadPresetFile(const std::filesystem::path& path, Preset& preset, int deviceCount,
+                    MessagePresenter* messages);
+
+// Writes preset as the file at path; an existing file is replaced only by a complete new one.
+// A failure shows the file error as for reading and returns false.
+bool WritePresetFile(const std::filesystem::path& path, const Preset& preset,
+                     MessagePresenter* messages);
+
+// A name names a file inside the preset folder: not empty, not "." or "..", and without a path
+// separator ('/' or '\\') or a zero byte.
+bool IsValidPresetName(std::string_view name);
+// folder/name.set, or nothing for a name that IsValidPresetName rejects.
+std::optional<std::filesystem::path> PresetFilePath(const std::filesystem::path& folder,
+                                                    std::string_view name);
+
+} // namespace cantalo

@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "app/Preset.h"
+#include "tests/app/RecordingPresenter.h"
+
+using namespace cantalo;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDevices = 2;
+constexpr std::size_t kChannelOffset = 86;
+constexpr std::size_t kProgramOffset = 90;
+
+// A preset whose every field differs from the defaults and is valid.
+Preset Different()
+{
+    Preset p;
+    p.lowNotePosition = 3;
+    p.highNotePosition = 40;
+    p.minLevelPosition = 300;
+    p.onsetLevelPosition = 250;
+    p.maxLevelPosition = 220;
+    p.bendRangeSetting = 2;
+    p.onsetSensitivity = 20;
+    p.scaleEnabled = 1;
+    p.scaleKey = 30;
+    p.scaleKind = 3;
+    p.noiseReduction = 1;
+    p.reservedFlag = 0;
+    p.reservedLevel = 5;
+    p.volumeChangeMode = 1;
+    p.channel = 9;
+    p.program = 73;
+    p.octave = -2;
+    p.displayMode = 2;
+    p.zoomSetting = 8;
+    p.envelopeZoom = 2;
+    p.waveformZoom = 4;
+    p.spectrumZoom = 16;
+    p.autoZoomScale = 32;
+    p.micBoost = 1;
+    p.micSelected = 1;
+    p.lineInSelected = 1;
+    p.inputLevelPosition = 40;
+    p.pitchBendEffect = 0;
+    p.volumeEffect = 0;
+    p.brightnessEffect = 1;
+    p.noisePrintCaptured = 1;
+    p.deviceId = 1;
+    p.midiOutEnabled = 0;
+    p.halfNoteMode = 2;
+    p.syllableStyle = 6;
+    for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i) {
+        p.noisePrint0[i] = -0.5 * static_cast<double>(i);
+        p.noisePrint1[i] = 1.0 / (1.0 + static_cast<double>(i));
+    }
+    return p;
+}
+
+void PutInt(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value)
+{
+    std::memcpy(bytes.data() + at, &value, 4); // the test machine is little-endian
+}
+
+std::int32_t GetInt(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    std::int32_t value;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+class PresetFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "orc-preset-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const char* name) const { return dir_ / name; }
+
+    void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::vector<std::uint8_t> ReadBytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Loads the file over a preset holding `Different()` values.
+    bool LoadOverDifferent(const fs::path& path, Preset& loaded)
+    {
+        loaded = Different();
+        return ReadPresetFile(path, loaded, kDevices, &messages_);
+    }
+
+    int InvalidContentMessages() const
+    {
+        int count = 0;
+        for (const auto& shown : messages_.shown)
+            count += shown.stringNumber == 61295 && shown.kind == kMessageError &&
+                     shown.text == "Invalid preset content";
+        return count;
+    }
+
+    fs::path dir_;
+    fakes::RecordingPresenter messages_;
+};
+
+} // namespace
+
+TEST_F(PresetFile, DefaultsRoundTripThroughA16554ByteFile)
+{
+    const fs::path path = Path("Default.set");
+    ASSERT_TRUE(WritePresetFile(path, Preset{}, &messages_));
+    EXPECT_EQ(fs::file_size(path), 16554u);
+
+    Preset loaded;
+    ASSERT_TRUE(LoadOverDifferent(path, loaded));
+    EXPECT_TRUE(loaded == Preset{});
+    EXPECT_TRUE(messages_.shown.empty());
+
+    // And a preset with every field changed comes back as it was saved.
+    ASSERT_TRUE(WritePresetFile(path, Different(), &messages_));
+    Preset again;
+    ASSERT_TRUE(ReadPresetFile(path, again, kDevices, &messages_));
+    EXPECT_TRUE(again == Different());
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(PresetFile, FieldsSitAtTheirOffsetsLittleEndian)
+{
+    const std::vector<std::uint8_t> bytes = EncodePreset(Different());
+    ASSERT_EQ(bytes.size(), 16554u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), 18),
+              std::string("Orvantis Cantalo\n\0", 18));
+    EXPECT_EQ(GetInt(bytes, 18), 0);
+    double version;
+    std::memcpy(&version, bytes.data() + 22, 8);
+    EXPECT_EQ(version, 1.0);
+
+    const Preset p = Different();
+    const std::pair<std::size_t, int> fields[] = {
+        {30, p.lowNotePosition},
+        {34, p.highNotePosition},
+        {38, p.minLevelPosition},
+        {42, p.onsetLevelPosition},
+        {46, p.maxLevelPosition},
+        {50, p.bendRangeSetting},
+        {54, p.onsetSensitivity},
+        {58, p.scaleEnabled},
+        {62, p.scaleKey},
+        {66, p.scaleKind},
+        {70, p.noiseReduction},
+        {74, p.reservedFlag},
+        {78, p.reservedLevel},
+        {82, p.volumeChangeMode},
+        {86, p.channel},
+        {90, p.program},
+        {94, p.octave},
+        {98, p.displayMode},
+        {102, p.zoomSetting},
+        {106, p.envelopeZoom},
+        {110, p.waveformZoom},
+        {114, p.spectrumZoom},
+        {118, p.autoZoomScale},
+        {122, p.micBoost},
+        {126, p.micSelected},
+        {130, p.lineInSelected},
+        {134, p.inputLevelPosition},
+        {138, p.pitchBendEffect},
+        {142, p.volumeEffect},
+        {146, p.brightnessEffect},
+        {150, p.noisePrintCaptured},
+        {154, p.deviceId},
+        {158, p.midiOutEnabled},
+        {162, p.halfNoteMode},
+        {166, p.syllableStyle},
+    };
+    for (const auto& [offset, value] : fields)
+        EXPECT_EQ(GetInt(bytes, offset), value) << "offset " << offset;
+    double print0, print1;
+    std::memcpy(&print0, bytes.data() + 170 + 8 * 3, 8);
+    std::memcpy(&print1, bytes.data() + 8362 + 8 * 1023, 8);
+    EXPECT_EQ(print0, p.noisePrint0[3]);
+    EXPECT_EQ(print1, p.noisePrint1[1023]);
+}
+
+TEST_F(PresetFile, WrongSizeIsRejectedWithoutReadingAnyField)
+{
+    const std::vector<std::uint8_t> valid = EncodePreset(Preset{});
+    for (std::size_t size : {std::size_t{16553}, std::size_t{16555}, std::size_t{0}}) {
+        std::vector<std::uint8_t> bytes = valid;
+        bytes.resize(size, 0);
+        const fs::path path = Path("Sized.set");
+        WriteBytes(path, bytes);
+        messages_.shown.clear();
+        Preset loaded;
+        EXPECT_FALSE(LoadOverDifferent(path, loaded)) << size;
+        EXPECT_TRUE(loaded == Different()) << size;
+        EXPECT_EQ(messages_.shown.size(), 1u) << size;
+        EXPECT_EQ(InvalidContentMessages(), 1) << size;
+    }
+}
+
+TEST_F(PresetFile, WrongHeaderIsRejectedWithoutReadingAnyField)
+{
+    struct Case
+    {
+        const char* what;
+        std::size_t at;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<std::uint8_t> versionTwo(8);
+    const double two = 2.0;
+    std::memcpy(versionTwo.data(), &two, 8);
+    const Case cases[] = {
+        {"signature letter", 0, {'o'}},         {"signature without its zero", 17, {'!'}},
+        {"signature cut short", 16, {0}},       {"format number 1", 18, {1, 0, 0, 0}},
+        {"format version 2.0", 22, versionTwo},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = EncodePreset(Preset{});
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.at);
+        const fs::path path = Path("Header.set");
+        WriteBytes(path, bytes);
+        messages_.shown.clear();
+        Preset loaded;
+        EXPECT_FALSE(LoadOverDifferent(path, loaded)) << c.what;
+        EXPECT_TRUE(loaded == Different()) << c.what;
+        EXPECT_EQ(InvalidContentMessages(), 1) << c.what;
+        EXPECT_EQ(messages_.shown.size(), 1u) << c.what;
+    }
+    // Bytes after the signature's terminating zero are not part of the text.
+    std::vector<std::uint8_t> bytes = EncodePreset(Preset{});
+    const fs::path path = Path("Tail.set");
+    WriteBytes(path, bytes);
+    messages_.shown.clear();
+    Preset loaded;
+    EXPECT_TRUE(LoadOverDifferent(path, loaded));
+}
+
+TEST_F(PresetFile, FieldOutOfRangeKeepsItsValueWhileTheRestLoads)
+{
+    // Loaded over Different(); each case breaks one field of a defaults file.
+    struct Case
+    {
+        const char* field;
+        std::size_t offset;
+        std::int32_t stored;
+        int Preset::*member;
+    };
+    const Case cases[] = {
+        {"channel 16", kChannelOffset, 16, &Preset::channel},
+        {"channel -1 (unsigned)", kChannelOffset, -1, &Preset::channel},
+        {"program 128", kProgramOffset, 128, &Preset::program},
+        {"reservedLevel -1 (unsigned)", 78, -1, &Preset::reservedLevel},
+        {"inputLevelPosition 64", 134, 64, &Preset::inputLevelPosition},
+        {"lowNotePosition 45", 30, 45, &Preset::lowNotePosition},
+        {"highNotePosition 6", 34, 6, &Preset::highNotePosition},
+        {"maxLevelPosition 211", 46, 211, &Preset::maxLevelPosition},
+        {"bendRangeSetting 0", 50, 0, &Preset::bendRangeSetting},
+        {"scaleKey 33", 62, 33, &Preset::scaleKey},
+        {"zoomSetting 65", 102, 65, &Preset::zoomSetting},
+        {"deviceId 2 of two devices", 154, 2, &Preset::deviceId},
+        {"deviceId -2", 154, -2, &Preset::deviceId},
+        {"halfNoteMode 3", 162, 3, &Preset::halfNoteMode},
+        {"syllableStyle 8", 166, 8, &Preset::syllableStyle},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = EncodePreset(Preset{});
+        PutInt(bytes, c.offset, c.stored);
+        const fs::path path = Path("Field.set");
+        WriteBytes(path, bytes);
+        messages_.shown.clear();
+
+        Preset loaded;
+        EXPECT_TRUE(LoadOverDifferent(path, loaded)) << c.field;
+        EXPECT_EQ(messages_.shown.size(), 1u) << c.field;
+        EXPECT_EQ(InvalidContentMessages(), 1) << c.field;
+        // The broken field keeps the value it had; every other field is the file's.
+        Preset expected = Preset{};
+        expected.*c.member = Different().*c.member;
+        EXPECT_TRUE(loaded == expected) << c.field;
+    }
+}
+
+TEST_F(PresetFile, EveryBadFieldShowsItsOwnMessage)
+{
+    std::vector<std::uint8_t> bytes = EncodePreset(Preset{});
+    PutInt(bytes, kChannelOffset, 16);
+    PutInt(bytes, kProgramOffset, 200);
+    PutInt(bytes, 98, 3); // displayMode
+    const fs::path path = Path("Three.set");
+    WriteBytes(path, bytes);
+    Preset loaded;
+    EXPECT_TRUE(LoadOverDifferent(path, loaded));
+    EXPECT_EQ(InvalidContentMessages(), 3);
+    EXPECT_EQ(loaded.channel, Different().channel);
+    EXPECT_EQ(loaded.program, Different().program);
+    EXPECT_EQ(loaded.displayMode, Different().displayMode);
+    EXPECT_EQ(loaded.scaleKey, Preset{}.scaleKey);
+}
+
+TEST_F(PresetFile, UncheckedAndEdgeValuesLoad)
+{
+    std::vector<std::uint8_t> bytes = EncodePreset(Preset{});
+    PutInt(bytes, 94, 9);   // octave: clamped where it is applied, not here
+    PutInt(bytes, 154, 1);  // the last of two devices
+    PutInt(bytes, 30, 44);  // lowNotePosition at its top
+    PutInt(bytes, 134, 63); // inputLevelPosition at its top
+    const fs::path path = Path("Edges.set");
+    WriteBytes(path, bytes);
+    Preset loaded;
+    ASSERT_TRUE(LoadOverDifferent(path, loaded));
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(loaded.octave, 9);
+    EXPECT_EQ(loaded.deviceId, 1);
+    EXPECT_EQ(loaded.lowNotePosition, 44);
+    EXPECT_EQ(loaded.inputLevelPosition, 63);
+}
+
+TEST_F(PresetFile, UnreadableFileShowsTheFileErrorAndChangesNothing)
+{
+    struct Case
+    {
+        fs::path path;
+        int cause;
+        const char* text;
+    };
+    fs::create_directory(Path("Folder.set"));
+    const Case cases[] = {
+        {Path("Missing.set"), 2, "The file could not be located."},
+        {Path("Folder.set"), 5, "The file could not be accessed."},
+    };
+    for (const Case& c : cases) {
+        messages_.shown.clear();
+        Preset loaded;
+        EXPECT_FALSE(LoadOverDifferent(c.path, loaded));
+        EXPECT_TRUE(loaded == Different());
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].cause, c.cause);
+        EXPECT_EQ(messages_.shown[0].text,
+                  "Failed to control preset:\n" + c.path.string() + "\n" + c.text);
+    }
+}
+
+TEST_F(PresetFile, SaveIntoMissingFolderShowsTheFileError)
+{
+    const fs::path path = Path("no-such-folder") / "Voice.set";
+    EXPECT_FALSE(WritePresetFile(path, Preset{}, &messages_));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "Failed to control preset:\n" + path.string() +
+                                           "\nAll or part of the path is invalid.");
+}
+
+TEST_F(PresetFile, FailedSaveLeavesTheOldPresetWhole)
+{
+    const fs::path path = Path("Kept.set");
+    ASSERT_TRUE(WritePresetFile(path, Different(), &messages_));
+
+    // A file size limit below the preset's size makes the write itself fail.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WritePresetFile(path, Preset{}, &messages_);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].cause, 13);
+    Preset loaded;
+    ASSERT_TRUE(ReadPresetFile(path, loaded, kDevices, &messages_));
+    EXPECT_TRUE(loaded == Different());
+    // No half-written file is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(PresetName, NamesThatCouldLeaveTheFolderAreRejected)
+{
+    const std::string rejected[] = {
+        "", ".", "..", "a/b", "../up", "/abs", "a\\b", "..\\up", std::string("a\0b", 3),
+    };
+    for (const std::string& name : rejected) {
+        EXPECT_FALSE(IsValidPresetName(name)) << name;
+        EXPECT_FALSE(PresetFilePath("/presets", name).has_value()) << name;
+    }
+    const std::string accepted[] = {"Voice", "my preset", "a.b", "..a", "Flöte"};
+    for (const std::string& name : accepted) {
+        EXPECT_TRUE(IsValidPresetName(name)) << name;
+        const auto path = PresetFilePath("/presets", name);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(path->string(), "/presets/" + name + ".set");
+        EXPECT_EQ(path->parent_path(), fs::path("/presets"));
+    }
+}

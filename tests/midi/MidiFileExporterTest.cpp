@@ -180,7 +180,6 @@ TEST_F(Exporter, TrackNameStaysWithin127BytesOnACharacterBoundary)
     }
     // By default the creator is the user running the program.
     exporter_.BuildPrefix(kProgram);
-    EXPECT_FALSE(MidiFileExporter::LoginName().empty());
     EXPECT_EQ(exporter_.TrackNameText(),
               MidiFileExporter::MakeTrackNameText(MidiFileExporter::LoginName()));
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <span>
 
+#include "audio/CaptureSource.h"
 #include "engine/ConverterErrors.h"
 #include "engine/SingleFrameEstimator.h"
 

@@ -112,8 +112,7 @@ void ConverterEngine::AnalyzeFrame()
         e.bendMsb = 64;
     } else {
         e.note = e.kind != 0 ? static_cast<std::uint8_t>(notes::Rnd(n)) : previous.note;
-        const long long b = notes::Rnd((n - e.note) * 8192.0 / bendRange);
-        const long long w = std::clamp(8192 + b, 0LL, 16383LL);
+        const int w = notes::BendValue(n, e.note, bendRange);
         e.bendLsb = static_cast<std::uint8_t>(w % 128);
         e.bendMsb = static_cast<std::uint8_t>(w / 128);
     }

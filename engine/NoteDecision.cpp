@@ -45,6 +45,12 @@ double ResolvePitchJump(double previousFrequency, double frequency, const double
     return frequency;
 }
 
+int BendValue(double n, int note, int bendRange)
+{
+    const long long b = Rnd((n - note) * 8192.0 / bendRange);
+    return static_cast<int>(std::clamp(8192 + b, 0LL, 16383LL));
+}
+
 int OnsetStep(int onsetControl)
 {
     return static_cast<int>((26 - onsetControl) * 0.42307692307692313 + 1.0);

@@ -16,6 +16,10 @@ long long Rnd(double x);
 double ResolvePitchJump(double previousFrequency, double frequency, const double* rawSpectrum,
                         double lowBin);
 
+// The 14-bit pitch-bend value, 8192 the centre, for fractional note n heard on `note`, limited
+// to 0..16383.
+int BendValue(double n, int note, int bendRange);
+
 // Semitones a pitch must move inside a sounding phase to report a possible new attack (kind 2).
 int OnsetStep(int onsetControl);
 

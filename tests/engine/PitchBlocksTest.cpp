@@ -179,6 +179,24 @@ TEST(NoteDecision, FractionalNoteAndRounding)
     EXPECT_EQ(notes::Rnd(-kInf), 0);
 }
 
+TEST(NoteDecision, BendIsLimitedToFourteenBits)
+{
+    struct Case
+    {
+        double n;
+        int note, range, value;
+    };
+    const Case cases[] = {
+        {61.0, 60, 12, 8192 + 683}, // one semitone at range 12
+        {59.0, 60, 12, 8192 - 683}, {60.0, 60, 2, 8192},
+        {61.0, 60, 1, 16383}, // +8192 is reported as 16383
+        {59.0, 60, 1, 0},     // -8192 as 0
+        {63.0, 60, 2, 16383},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notes::BendValue(c.n, c.note, c.range), c.value) << c.n << " " << c.range;
+}
+
 TEST(NoteDecision, PitchJumpKeepsThePreviousPitchOnlyWhenTheSpectrumSaysSo)
 {
     // Strongest raw peak at bin 40 (about 217 Hz).

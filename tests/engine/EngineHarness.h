@@ -1,0 +1,89 @@
+#pragma once
+// A converter engine on a fake capture source, with a sink that keeps everything it is told.
+// Blocks are fed straight into the engine's block function, as the capture thread would.
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "engine/ConverterEngine.h"
+#include "tests/support/FakeCaptureSource.h"
+
+namespace cantalo::test {
+
+class RecordingSink : public ConverterSink
+{
+public:
+    RecordingSink() { current_ = this; }
+    ~RecordingSink() { current_ = nullptr; }
+
+    NoteCallback GetNoteCallback() override { return &OnNote; }
+    void OnConverterStopped() override { ++stops; }
+    void OnNoisePrintCaptured(const double* print11025, const double* print44100) override
+    {
+        prints.push_back({print11025, print44100});
+    }
+    void OnConverterError(int code) override { errors.push_back(code); }
+
+    struct Prints
+    {
+        const double* print11025;
+        const double* print44100;
+    };
+    std::vector<NoteEvent> records;
+    std::vector<const NoteEvent*> recordAddresses;
+    std::vector<int> errors;
+    std::vector<Prints> prints;
+    std::atomic<int> stops{0};
+
+private:
+    static void OnNote(const NoteEvent* e)
+    {
+        current_->records.push_back(*e);
+        current_->recordAddresses.push_back(e);
+    }
+    static inline RecordingSink* current_ = nullptr;
+};
+
+struct EngineHarness
+{
+    EngineHarness()
+    {
+        auto fake = std::make_unique<FakeCaptureSource>();
+        source = fake.get();
+        engine = CreateConverterEngine(&sink, std::move(fake));
+    }
+
+    // The main panel's defaults: levels of the lever rows 288, 258, 218, notes 36..108,
+    // bend range 12, onset sensitivity 13.
+    static ConverterSettings PanelSettings()
+    {
+        ConverterSettings s;
+        s.minLevel = (288 - 212) * -1.981981981981982;
+        s.onsetLevel = (258 - 212) * -1.981981981981982;
+        s.maxLevel = (218 - 212) * -1.981981981981982;
+        return s;
+    }
+
+    void ApplySettings(const ConverterSettings& s)
+    {
+        engine->SetLevels(s.minLevel, s.onsetLevel, s.maxLevel);
+        engine->SetInstrument(s.method, s.methodParam);
+        engine->SetNoteRange(s.lowNote, s.highNote);
+        engine->SetPitchBendRange(s.bendRange);
+        engine->SetOnsetControl(s.onsetControl);
+    }
+
+    const NoteEvent& Feed(const std::vector<short>& samples)
+    {
+        ConverterEngine::ProcessCapturedSamples(samples.data(),
+                                                static_cast<unsigned>(samples.size()));
+        return sink.records.back();
+    }
+
+    RecordingSink sink;
+    FakeCaptureSource* source = nullptr;
+    std::unique_ptr<ConverterEngine> engine;
+};
+
+} // namespace cantalo::test

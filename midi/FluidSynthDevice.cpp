@@ -1,0 +1,164 @@
+#include "midi/FluidSynthDevice.h"
+
+#include <fluidsynth.h>
+#include <jack/jack.h>
+
+#include <utility>
+
+namespace cantalo {
+
+namespace {
+
+// One voice plays at a time, so the synth can be louder than FluidSynth's polyphonic default.
+constexpr double kGain = 0.5;
+
+struct SettingsDeleter
+{
+    void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+};
+struct SynthDeleter
+{
+    void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+};
+struct DriverDeleter
+{
+    void operator()(fluid_audio_driver_t* driver) const { delete_fluid_audio_driver(driver); }
+};
+
+// FluidSynth's JACK driver would start a server when none runs; ask JACK without starting one.
+bool JackServerRunning(const std::string& clientName)
+{
+    jack_status_t status{};
+    jack_client_t* client =
+        jack_client_open((clientName + " probe").c_str(), JackNoStartServer, &status);
+    if (!client) {
+        return false;
+    }
+    jack_client_close(client);
+    return true;
+}
+
+} // namespace
+
+// Members are destroyed in reverse order: the audio driver stops before the synth goes, and the
+// synth before its settings.
+struct FluidSynthDevice::Synth
+{
+    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
+    std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+    std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
+    std::string driverName;
+};
+
+FluidSynthDevice::FluidSynthDevice(std::string soundFontPath, std::vector<std::string> audioDrivers,
+                                   std::string clientName)
+    : soundFontPath_(std::move(soundFontPath)), audioDrivers_(std::move(audioDrivers)),
+      clientName_(std::move(clientName))
+{}
+
+FluidSynthDevice::~FluidSynthDevice() = default;
+
+int FluidSynthDevice::Open()
+{
+    if (synth_) {
+        fluid_synth_system_reset(synth_->synth.get());
+        return 0;
+    }
+
+    auto synth = std::make_unique<Synth>();
+    synth->settings.reset(new_fluid_settings());
+    if (!synth->settings) {
+        return -1;
+    }
+    fluid_settings_t* settings = synth->settings.get();
+    fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid_settings_setstr(settings, "audio.jack.id", clientName_.c_str());
+    fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
+    fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
+
+    synth->synth.reset(new_fluid_synth(settings));
+    if (!synth->synth) {
+        return -1;
+    }
+
+    // The audio output first: without one there is no point in loading 140 MB of samples.
+    for (const std::string& name : audioDrivers_) {
+        if (name == "jack" && !JackServerRunning(clientName_)) {
+            continue;
+        }
+        if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) {
+            continue;
+        }
+        synth->driver.reset(new_fluid_audio_driver(settings, synth->synth.get()));
+        if (synth->driver) {
+            synth->driverName = name;
+            break;
+        }
+    }
+    if (!synth->driver) {
+        return -1;
+    }
+    if (fluid_synth_sfload(synth->synth.get(), soundFontPath_.c_str(), 1) == FLUID_FAILED) {
+        return -1;
+    }
+    synth_ = std::move(synth);
+    return 0;
+}
+
+void FluidSynthDevice::Close()
+{
+    synth_.reset();
+}
+
+bool FluidSynthDevice::IsOpen() const
+{
+    return synth_ != nullptr;
+}
+
+std::string FluidSynthDevice::AudioDriver() const
+{
+    return synth_ ? synth_->driverName : std::string();
+}
+
+void FluidSynthDevice::Send(std::uint32_t message)
+{
+    if (!synth_) {
+        return;
+    }
+    fluid_synth_t* synth = synth_->synth.get();
+    const int status = message & 0xF0;
+    const int channel = message & 0x0F;
+    const int data1 = (message >> 8) & 0x7F;
+    const int data2 = (message >> 16) & 0x7F;
+    switch (status) {
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, data1);
+        break;
+    case 0x90:
+        if (data2 == 0) {
+            fluid_synth_noteoff(synth, channel, data1);
+        } else {
+            fluid_synth_noteon(synth, channel, data1, data2);
+        }
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace cantalo

@@ -1,0 +1,171 @@
+#include "midi/RtMidiDevice.h"
+
+#include <RtMidi.h>
+
+#include <thread>
+#include <utility>
+
+namespace cantalo {
+
+namespace {
+
+constexpr std::uint8_t kProgramChange = 0xC0;
+// JACK hands queued messages to the port in the client's next cycles and the reader may take
+// them a cycle later still; a port closed sooner loses them, and with them the note offs of a
+// Silence just before a device change. A few periods of common sizes fit in this time.
+constexpr auto kJackDrainTime = std::chrono::milliseconds(100);
+constexpr std::uint8_t kChannelPressure = 0xD0;
+
+RtMidi::Api ToRtMidi(RtMidiDevice::Api api)
+{
+    return api == RtMidiDevice::Api::kAlsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+}
+
+// With a callback set RtMidi reports instead of throwing or printing.
+void NoteError(RtMidiError::Type, const std::string&, void* userData)
+{
+    static_cast<std::atomic<bool>*>(userData)->store(true);
+}
+
+} // namespace
+
+RtMidiDevice::PortList RtMidiDevice::ListPorts(const std::string& clientName)
+{
+    PortList list;
+    for (Api api : {Api::kAlsa, Api::kJack}) {
+        try {
+            RtMidiOut out(ToRtMidi(api), clientName);
+            std::atomic<bool> failed{false};
+            out.setErrorCallback(&NoteError, &failed);
+            // For JACK this is where the client connects; a missing server is reported here.
+            const unsigned count = out.getPortCount();
+            if (failed) {
+                continue;
+            }
+            (api == Api::kAlsa ? list.alsaAvailable : list.jackAvailable) = true;
+            for (unsigned i = 0; i < count; ++i) {
+                std::string name = out.getPortName(i);
+                if (!failed && !name.empty()) {
+                    list.ports.push_back(Port{api, std::move(name)});
+                }
+            }
+        } catch (const std::exception&) {
+            // No sequencer device, or the library cannot reach the service: no ports.
+        }
+    }
+    return list;
+}
+
+RtMidiDevice::RtMidiDevice(std::string clientName) : clientName_(std::move(clientName)) {}
+
+RtMidiDevice::~RtMidiDevice()
+{
+    Close();
+}
+
+std::unique_ptr<RtMidiOut> RtMidiDevice::Connect(Api api)
+{
+    failed_ = false;
+    try {
+        auto out = std::make_unique<RtMidiOut>(ToRtMidi(api), clientName_);
+        out->setErrorCallback(&NoteError, &failed_);
+        // Makes the JACK client connect now, so that a missing server shows before a port is
+        // registered on a client that does not exist.
+        out->getPortCount();
+        if (failed_) {
+            return nullptr;
+        }
+        return out;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+int RtMidiDevice::OpenPort(const Port& port)
+{
+    Close();
+    std::unique_ptr<RtMidiOut> out = Connect(port.api);
+    if (!out) {
+        return -1;
+    }
+    try {
+        // Port numbers shift as other programs come and go; the name is what was listed.
+        const unsigned count = out->getPortCount();
+        for (unsigned i = 0; i < count; ++i) {
+            if (out->getPortName(i) == port.name) {
+                out->openPort(i, clientName_);
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        return -1;
+    }
+    if (failed_ || !out->isPortOpen()) {
+        return -1;
+    }
+    out_ = std::move(out);
+    api_ = port.api;
+    return 0;
+}
+
+int RtMidiDevice::OpenVirtualPort(Api api)
+{
+    Close();
+    std::unique_ptr<RtMidiOut> out = Connect(api);
+    if (!out) {
+        return -1;
+    }
+    try {
+        out->openVirtualPort(clientName_);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    if (failed_) {
+        return -1;
+    }
+    out_ = std::move(out);
+    api_ = api;
+    return 0;
+}
+
+void RtMidiDevice::Close()
+{
+    if (!out_) {
+        return;
+    }
+    if (api_ == Api::kJack) {
+        std::this_thread::sleep_until(lastSend_ + kJackDrainTime);
+    }
+    try {
+        out_->closePort();
+    } catch (const std::exception&) {
+    }
+    out_.reset();
+}
+
+bool RtMidiDevice::IsOpen() const
+{
+    return out_ != nullptr;
+}
+
+void RtMidiDevice::Send(std::uint32_t message)
+{
+    if (!out_) {
+        return;
+    }
+    const unsigned char bytes[3] = {
+        static_cast<unsigned char>(message & 0xFF),
+        static_cast<unsigned char>((message >> 8) & 0x7F),
+        static_cast<unsigned char>((message >> 16) & 0x7F),
+    };
+    const std::uint8_t status = bytes[0] & 0xF0;
+    const std::size_t length = status == kProgramChange || status == kChannelPressure ? 2 : 3;
+    lastSend_ = std::chrono::steady_clock::now();
+    try {
+        out_->sendMessage(bytes, length);
+    } catch (const std::exception&) {
+        // A send that fails is ignored, as on every device.
+    }
+}
+
+} // namespace cantalo

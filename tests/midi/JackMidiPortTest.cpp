@@ -1,0 +1,168 @@
+// MidiOutput playing on JACK MIDI ports, received by a JACK client of the test.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JackServerFixture.h"
+#include "JackTestClient.h"
+#include "app/Messages.h"
+#include "engine/NoteEvent.h"
+#include "midi/MidiCapture.h"
+#include "midi/MidiOutput.h"
+#include "midi/SystemMidiDevice.h"
+
+namespace cantalo {
+namespace {
+
+using testing::JackTestClient;
+using Message = JackTestClient::Message;
+using namespace std::chrono_literals;
+
+constexpr auto kArrival = 5000ms;
+
+class CountingPresenter : public MessagePresenter
+{
+public:
+    int ShowMessage(int stringNumber, int) override
+    {
+        shown.push_back(stringNumber);
+        return 0;
+    }
+    void ShowFileError(int, const std::string&) override {}
+    std::vector<int> shown;
+};
+
+NoteEvent Report(std::uint8_t kind, std::uint8_t note, std::uint8_t volume, std::uint8_t bendLsb,
+                 std::uint8_t bendMsb)
+{
+    NoteEvent e;
+    e.kind = kind;
+    e.note = note;
+    e.volume = volume;
+    e.bendLsb = bendLsb;
+    e.bendMsb = bendMsb;
+    return e;
+}
+
+class JackMidiPortTest : public testing::JackServerFixture
+{
+protected:
+    // Waits for exactly the expected messages, in order.
+    void ExpectArrival(const std::vector<Message>& expected)
+    {
+        EXPECT_TRUE(listener.WaitForMessages(expected.size(), kArrival))
+            << "only some messages arrived";
+        EXPECT_EQ(listener.TakeMessages(), expected);
+    }
+
+    int ListedId(const std::string& name) const
+    {
+        for (int id = 0; id < devices->DeviceCount(); ++id) {
+            if (devices->DeviceName(id) == name) {
+                return id;
+            }
+        }
+        return -2;
+    }
+
+    void SetUp() override
+    {
+        JackServerFixture::SetUp();
+        ASSERT_TRUE(listener.Ok());
+        // The list is read now, so it holds the listener's input.
+        devices = std::make_unique<SystemMidiDevice>();
+        output = std::make_unique<MidiOutput>(devices.get(), &capture, &presenter);
+        capture.Start();
+    }
+
+    JackTestClient listener{"orc-listener"};
+    std::unique_ptr<SystemMidiDevice> devices;
+    MidiCapture capture;
+    CountingPresenter presenter;
+    std::unique_ptr<MidiOutput> output;
+};
+
+TEST_F(JackMidiPortTest, ListsJackInputsAndTheVirtualPortLast)
+{
+    const int listed = ListedId(listener.MidiInputName() + " (JACK)");
+    EXPECT_GE(listed, 0);
+    EXPECT_EQ(devices->VirtualPortId(), devices->DeviceCount() - 1);
+    EXPECT_EQ(devices->DeviceName(devices->VirtualPortId()),
+              "Orvantis Cantalo (virtual JACK port)");
+    EXPECT_EQ(devices->DeviceName(-1), "Built-in synthesizer (FluidSynth)");
+    EXPECT_EQ(devices->DeviceName(devices->DeviceCount()), "");
+}
+
+TEST_F(JackMidiPortTest, NotesBendAndControllersReachAClientOfTheVirtualPort)
+{
+    MidiOutput::Settings settings;
+    settings.deviceId = devices->VirtualPortId();
+    settings.channel = 3;
+    output->TakeSettings(settings);
+    output->OpenDevice();
+    ASSERT_TRUE(output->DeviceOpen());
+    EXPECT_TRUE(presenter.shown.empty());
+
+    // Other programs connect to the virtual port; the set-up went out before anyone listened.
+    const std::vector<std::string> ports =
+        listener.FindPorts("^Orvantis Cantalo:", true, JackPortIsOutput);
+    ASSERT_EQ(ports.size(), 1u);
+    ASSERT_TRUE(listener.Connect(ports[0], listener.MidiInputName()));
+    // Whatever of the set-up was still queued may or may not have arrived; start afresh.
+    std::this_thread::sleep_for(200ms);
+    listener.TakeMessages();
+
+    output->SetBrightnessEffect(true);
+    NoteEvent note = Report(1, 60, 100, 0x12, 0x41);
+    note.brightness = 90;
+    output->ApplyEvent(note);
+    ExpectArrival({{0x93, 60, 127}, {0xE3, 0x12, 0x41}, {0xB3, 11, 100}, {0xB3, 74, 90}});
+
+    // A program change is two bytes on the wire.
+    output->SetProgram(40);
+    ExpectArrival({{0xC3, 40}, {0xB3, 101, 0}, {0xB3, 100, 0}, {0xB3, 6, 12}});
+
+    // Moving to another device silences this one before its port goes away.
+    const int listed = ListedId(listener.MidiInputName() + " (JACK)");
+    ASSERT_GE(listed, 0);
+    output->ApplyPreference(listed, 3, 0);
+    ASSERT_TRUE(output->DeviceOpen());
+    ExpectArrival(
+        {{0x83, 60, 0}, {0xB3, 123, 0}, {0xC3, 40}, {0xB3, 101, 0}, {0xB3, 100, 0}, {0xB3, 6, 12}});
+
+    output->ApplyEvent(Report(1, 62, 80, 0, 64));
+    ExpectArrival({{0x93, 62, 127}, {0xE3, 0, 64}, {0xB3, 11, 80}, {0xB3, 74, 64}});
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
+TEST_F(JackMidiPortTest, PortThatHasGoneFailsToOpenAndTheCaptureGoesOn)
+{
+    auto leaving = std::make_unique<JackTestClient>("orc-leaving");
+    ASSERT_TRUE(leaving->Ok());
+    const std::string name = leaving->MidiInputName() + " (JACK)";
+    SystemMidiDevice list;
+    int id = 0;
+    while (id < list.DeviceCount() && list.DeviceName(id) != name) {
+        ++id;
+    }
+    ASSERT_LT(id, list.DeviceCount()) << name << " is not listed";
+    leaving.reset();
+
+    MidiOutput out(&list, &capture, &presenter);
+    MidiOutput::Settings settings;
+    settings.deviceId = id;
+    out.TakeSettings(settings);
+    out.OpenDevice();
+    EXPECT_FALSE(out.DeviceOpen());
+    EXPECT_EQ(presenter.shown, std::vector<int>{61290});
+    // Program change (3 bytes), the three bend range controllers and brightness (4 each).
+    EXPECT_EQ(capture.CapturedBytes(), 3 + 4 * 4);
+}
+
+} // namespace
+} // namespace cantalo

@@ -51,10 +51,18 @@ void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, doubl
         // Only k with 0 <= k + lag < lengthB contribute.
         const int first = std::max(0, -lag);
         const int last = std::min(lengthA, lengthB - lag); // exclusive
-        double sum = 0.0;
-        for (int k = first; k < last; ++k)
-            sum += a[k] * b[k + lag];
-        out[lag - lowLag] = sum;
+        // Four partial sums let the products pipeline; this is the estimators' inner loop.
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int k = first;
+        for (; k + 3 < last; k += 4) {
+            s0 += a[k] * b[k + lag];
+            s1 += a[k + 1] * b[k + 1 + lag];
+            s2 += a[k + 2] * b[k + 2 + lag];
+            s3 += a[k + 3] * b[k + 3 + lag];
+        }
+        for (; k < last; ++k)
+            s0 += a[k] * b[k + lag];
+        out[lag - lowLag] = (s0 + s1) + (s2 + s3);
     }
 }
 

@@ -79,8 +79,9 @@ TEST(ConverterEngine, SettersValidateAndKeepTheOldValuesOnFailure)
         } else {
             EXPECT_EQ(h.sink.errors, std::vector<int>{c.error}) << c.name;
         }
-        if (c.holds)
+        if (c.holds) {
             EXPECT_TRUE(c.holds(*h.engine)) << c.name;
+        }
     }
 }
 

@@ -1,0 +1,28 @@
+// orcantalo-convert: converts an audio file with the same engine as the live program, without a
+// display or a sound card.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/StderrPresenter.h"
+#include "tools/ConvertOptions.h"
+#include "tools/FileConversion.h"
+
+int main(int argc, char** argv)
+{
+    using namespace cantalo;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = convert::ParseConvertOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(convert::ConvertUsage().c_str(), stdout);
+        return 0;
+    }
+    StderrPresenter messages;
+    convert::FileConversion conversion(messages);
+    return conversion.Run(*options);
+}

@@ -1,7 +1,8 @@
 #include "midi/FluidSynthDevice.h"
 
+#include "midi/JackServerWatch.h"
+
 #include <fluidsynth.h>
-#include <jack/jack.h>
 
 #include <utility>
 
@@ -25,27 +26,23 @@ struct DriverDeleter
     void operator()(fluid_audio_driver_t* driver) const { delete_fluid_audio_driver(driver); }
 };
 
-// FluidSynth's JACK driver would start a server when none runs; ask JACK without starting one.
-bool JackServerRunning(const std::string& clientName)
-{
-    jack_status_t status{};
-    jack_client_t* client =
-        jack_client_open((clientName + " probe").c_str(), JackNoStartServer, &status);
-    if (!client) {
-        return false;
-    }
-    jack_client_close(client);
-    return true;
-}
-
 } // namespace
 
 // Members are destroyed in reverse order: the audio driver stops before the synth goes, and the
 // synth before its settings.
 struct FluidSynthDevice::Synth
 {
+    ~Synth()
+    {
+        // The JACK client of a server that has gone cannot be closed safely; it is left alone.
+        if (jackWatch && jackWatch->ServerGone()) {
+            static_cast<void>(driver.release());
+        }
+    }
+
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+    std::unique_ptr<JackServerWatch> jackWatch; // while the JACK driver plays
     std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
     std::string driverName;
 };
@@ -60,6 +57,10 @@ FluidSynthDevice::~FluidSynthDevice() = default;
 
 int FluidSynthDevice::Open()
 {
+    // A JACK driver whose server has gone plays nowhere; it is opened anew instead.
+    if (synth_ && synth_->jackWatch && synth_->jackWatch->ServerGone()) {
+        synth_.reset();
+    }
     if (synth_) {
         fluid_synth_system_reset(synth_->synth.get());
         return 0;
@@ -83,8 +84,13 @@ int FluidSynthDevice::Open()
 
     // The audio output first: without one there is no point in loading 140 MB of samples.
     for (const std::string& name : audioDrivers_) {
-        if (name == "jack" && !JackServerRunning(clientName_)) {
-            continue;
+        // FluidSynth's JACK driver would start a server when none runs; the watch asks without.
+        std::unique_ptr<JackServerWatch> watch;
+        if (name == "jack") {
+            watch = std::make_unique<JackServerWatch>(clientName_ + " watch");
+            if (!watch->Connected()) {
+                continue;
+            }
         }
         if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) {
             continue;
@@ -92,6 +98,7 @@ int FluidSynthDevice::Open()
         synth->driver.reset(new_fluid_audio_driver(settings, synth->synth.get()));
         if (synth->driver) {
             synth->driverName = name;
+            synth->jackWatch = std::move(watch);
             break;
         }
     }

@@ -27,7 +27,8 @@ public:
     FluidSynthDevice& operator=(const FluidSynthDevice&) = delete;
 
     // Loads the SoundFont and starts the audio output; 0 or -1. When already open the synth is
-    // only reset to its initial state, which spares loading the SoundFont again.
+    // only reset to its initial state, which spares loading the SoundFont again (unless its JACK
+    // server has gone).
     int Open();
     void Close();
     bool IsOpen() const;

@@ -1,5 +1,7 @@
 #include "midi/RtMidiDevice.h"
 
+#include "midi/JackServerWatch.h"
+
 #include <RtMidi.h>
 
 #include <thread>
@@ -66,6 +68,13 @@ RtMidiDevice::~RtMidiDevice()
 std::unique_ptr<RtMidiOut> RtMidiDevice::Connect(Api api)
 {
     failed_ = false;
+    if (api == Api::kJack) {
+        jackWatch_ = std::make_unique<JackServerWatch>(clientName_ + " watch");
+        if (!jackWatch_->Connected()) {
+            jackWatch_.reset();
+            return nullptr;
+        }
+    }
     try {
         auto out = std::make_unique<RtMidiOut>(ToRtMidi(api), clientName_);
         out->setErrorCallback(&NoteError, &failed_);
@@ -85,42 +94,44 @@ int RtMidiDevice::OpenPort(const Port& port)
 {
     Close();
     std::unique_ptr<RtMidiOut> out = Connect(port.api);
-    if (!out) {
-        return -1;
-    }
-    try {
-        // Port numbers shift as other programs come and go; the name is what was listed.
-        const unsigned count = out->getPortCount();
-        for (unsigned i = 0; i < count; ++i) {
-            if (out->getPortName(i) == port.name) {
-                out->openPort(i, clientName_);
-                break;
+    bool opened = false;
+    if (out) {
+        try {
+            // Port numbers shift as other programs come and go; the name is what was listed.
+            const unsigned count = out->getPortCount();
+            for (unsigned i = 0; i < count; ++i) {
+                if (out->getPortName(i) == port.name) {
+                    out->openPort(i, clientName_);
+                    break;
+                }
             }
+            opened = !failed_ && out->isPortOpen();
+        } catch (const std::exception&) {
         }
-    } catch (const std::exception&) {
-        return -1;
     }
-    if (failed_ || !out->isPortOpen()) {
-        return -1;
-    }
-    out_ = std::move(out);
-    api_ = port.api;
-    return 0;
+    return Adopt(std::move(out), port.api, opened);
 }
 
 int RtMidiDevice::OpenVirtualPort(Api api)
 {
     Close();
     std::unique_ptr<RtMidiOut> out = Connect(api);
-    if (!out) {
-        return -1;
+    bool opened = false;
+    if (out) {
+        try {
+            out->openVirtualPort(clientName_);
+            opened = !failed_;
+        } catch (const std::exception&) {
+        }
     }
-    try {
-        out->openVirtualPort(clientName_);
-    } catch (const std::exception&) {
-        return -1;
-    }
-    if (failed_) {
+    return Adopt(std::move(out), api, opened);
+}
+
+int RtMidiDevice::Adopt(std::unique_ptr<RtMidiOut> out, Api api, bool opened)
+{
+    if (!opened) {
+        out.reset();
+        jackWatch_.reset();
         return -1;
     }
     out_ = std::move(out);
@@ -133,6 +144,12 @@ void RtMidiDevice::Close()
     if (!out_) {
         return;
     }
+    if (jackWatch_ && jackWatch_->ServerGone()) {
+        // Its JACK client cannot be closed safely any more; it is left alone.
+        static_cast<void>(out_.release());
+        jackWatch_.reset();
+        return;
+    }
     if (api_ == Api::kJack) {
         std::this_thread::sleep_until(lastSend_ + kJackDrainTime);
     }
@@ -141,6 +158,7 @@ void RtMidiDevice::Close()
     } catch (const std::exception&) {
     }
     out_.reset();
+    jackWatch_.reset();
 }
 
 bool RtMidiDevice::IsOpen() const

@@ -14,6 +14,8 @@ class RtMidiOut;
 
 namespace cantalo {
 
+class JackServerWatch;
+
 class RtMidiDevice
 {
 public:
@@ -59,10 +61,13 @@ public:
 private:
     // A new RtMidiOut for the API with our error callback, or null when the service is missing.
     std::unique_ptr<RtMidiOut> Connect(Api api);
+    // Keeps an output that opened as the current one; drops one that did not. 0 or -1.
+    int Adopt(std::unique_ptr<RtMidiOut> out, Api api, bool opened);
 
     std::string clientName_;
     std::unique_ptr<RtMidiOut> out_;
-    Api api_ = Api::kAlsa; // of the open output
+    Api api_ = Api::kAlsa;                       // of the open output
+    std::unique_ptr<JackServerWatch> jackWatch_; // while a JACK output is open
     std::chrono::steady_clock::time_point lastSend_;
     std::atomic<bool> failed_{false}; // RtMidi reported an error on the current output
 };

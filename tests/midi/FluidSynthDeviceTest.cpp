@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -162,6 +163,24 @@ TEST(FluidSynthWithoutJack, NoAudioOutputFailsToOpenAndStartsNoServer)
     setenv("HOME", savedHome.c_str(), 1);
     std::remove(jackdrc.c_str());
     rmdir(home);
+}
+
+TEST(FluidSynthWithoutJack, SynthWhoseJackServerHasGoneIsOpenedAnew)
+{
+    const std::string name = "orc-leaving-" + std::to_string(getpid());
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    auto server = std::make_unique<testing::JackDummyServer>(name);
+    ASSERT_TRUE(server->Running());
+    FluidSynthDevice synth(FluidSynthDevice::kDefaultSoundFont, {"jack"}, "orc-stranded");
+    ASSERT_EQ(synth.Open(), 0);
+    EXPECT_EQ(synth.Open(), 0) << "reopening with the server there";
+
+    server.reset();
+    std::this_thread::sleep_for(200ms); // the clients notice that their server has gone
+    // Any client opened now makes libjack free the clients of the gone server.
+    EXPECT_FALSE(testing::JackDummyServer::Answers(name));
+    EXPECT_EQ(synth.Open(), -1) << "a synth without its server reported as open";
+    EXPECT_FALSE(synth.IsOpen());
 }
 
 } // namespace

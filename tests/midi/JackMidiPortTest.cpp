@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "JackDummyServer.h"
 #include "JackServerFixture.h"
 #include "JackTestClient.h"
 #include "app/Messages.h"
@@ -162,6 +163,30 @@ TEST_F(JackMidiPortTest, PortThatHasGoneFailsToOpenAndTheCaptureGoesOn)
     EXPECT_EQ(presenter.shown, std::vector<int>{61290});
     // Program change (3 bytes), the three bend range controllers and brightness (4 each).
     EXPECT_EQ(capture.CapturedBytes(), 3 + 4 * 4);
+}
+
+TEST(JackServerGone, VirtualPortWhoseServerHasGoneClosesWithoutHarm)
+{
+    const std::string name = "orc-port-leaving-" + std::to_string(getpid());
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    auto server = std::make_unique<testing::JackDummyServer>(name);
+    ASSERT_TRUE(server->Running());
+    MidiCapture capture;
+    CountingPresenter presenter;
+    SystemMidiDevice devices;
+    MidiOutput output(&devices, &capture, &presenter);
+    output.ApplyPreference(devices.VirtualPortId(), 0, 0);
+    ASSERT_TRUE(output.DeviceOpen());
+
+    server.reset();
+    std::this_thread::sleep_for(200ms); // the clients notice that their server has gone
+    // Any client opened now makes libjack free the clients of the gone server.
+    EXPECT_FALSE(testing::JackDummyServer::Answers(name));
+    output.ApplyEvent(Report(1, 60, 100, 0, 64));
+    output.Silence();
+    output.ApplyPreference(devices.VirtualPortId(), 1, 0);
+    EXPECT_FALSE(output.DeviceOpen());
+    EXPECT_EQ(presenter.shown, std::vector<int>{61290});
 }
 
 } // namespace

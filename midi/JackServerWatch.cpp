@@ -1,4 +1,5 @@
 #include "midi/JackServerWatch.h"
+#include "midi/QuietProbe.h"
 
 #include <jack/jack.h>
 
@@ -7,6 +8,7 @@ namespace cantalo {
 JackServerWatch::JackServerWatch(const std::string& clientName)
 {
     jack_status_t status{};
+    const QuietProbe quiet; // no server is an answer, not an error
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (client_) {
         gone_ = false;

@@ -1,6 +1,7 @@
 #include "midi/RtMidiDevice.h"
 
 #include "midi/JackServerWatch.h"
+#include "midi/QuietProbe.h"
 
 #include <RtMidi.h>
 
@@ -36,6 +37,7 @@ RtMidiDevice::PortList RtMidiDevice::ListPorts(const std::string& clientName)
     PortList list;
     for (Api api : {Api::kAlsa, Api::kJack}) {
         try {
+            QuietProbe quiet;
             RtMidiOut out(ToRtMidi(api), clientName);
             std::atomic<bool> failed{false};
             out.setErrorCallback(&NoteError, &failed);
@@ -67,6 +69,7 @@ RtMidiDevice::~RtMidiDevice()
 
 std::unique_ptr<RtMidiOut> RtMidiDevice::Connect(Api api)
 {
+    QuietProbe quiet;
     failed_ = false;
     if (api == Api::kJack) {
         jackWatch_ = std::make_unique<JackServerWatch>(clientName_ + " watch");

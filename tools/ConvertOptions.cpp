@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace cantalo::convert {
@@ -23,8 +25,9 @@ bool ParseDouble(const std::string& text, double& out)
 }
 
 // "A,B,C" into exactly `count` numbers.
-template <typename T, typename Parse>
-bool ParseList(const std::string& text, std::size_t count, std::vector<T>& out, Parse parse)
+template <typename T>
+bool ParseList(const std::string& text, std::size_t count, std::vector<T>& out,
+               bool (*parse)(const std::string&, T&))
 {
     out.clear();
     std::size_t start = 0;
@@ -41,11 +44,142 @@ bool ParseList(const std::string& text, std::size_t count, std::vector<T>& out, 
     return out.size() == count;
 }
 
+// An option that takes a value: parses it into the options, or says what it expects.
+using ValueOption = std::function<bool(const std::string&, ConvertOptions&)>;
+struct ValueRule
+{
+    const char* expects;
+    ValueOption apply;
+};
+
+bool IntIn(const std::string& v, int low, int high, std::optional<int>& out)
+{
+    int n = 0;
+    if (!ParseInt(v, n) || n < low || n > high)
+        return false;
+    out = n;
+    return true;
+}
+
+const std::map<std::string, ValueRule>& ValueOptions()
+{
+    static const std::map<std::string, ValueRule> rules{
+        {"--trace",
+         {"a file name, or - for standard output",
+          [](const std::string& v, ConvertOptions& o) {
+              o.tracePath = v;
+              return !v.empty();
+          }}},
+        {"--output",
+         {"a file name",
+          [](const std::string& v, ConvertOptions& o) {
+              o.outputPath = v;
+              return !v.empty();
+          }}},
+        {"--preset",
+         {"a preset file",
+          [](const std::string& v, ConvertOptions& o) {
+              o.presetPath = v;
+              return !v.empty();
+          }}},
+        {"--levels",
+         {"three numbers MIN,ONSET,MAX",
+          [](const std::string& v, ConvertOptions& o) {
+              std::vector<double> l;
+              if (!ParseList<double>(v, 3, l, ParseDouble))
+                  return false;
+              o.minLevel = l[0];
+              o.onsetLevel = l[1];
+              o.maxLevel = l[2];
+              return true;
+          }}},
+        {"--notes",
+         {"two MIDI note numbers LOW,HIGH",
+          [](const std::string& v, ConvertOptions& o) {
+              std::vector<int> n;
+              if (!ParseList<int>(v, 2, n, ParseInt))
+                  return false;
+              o.lowNote = n[0];
+              o.highNote = n[1];
+              return true;
+          }}},
+        {"--bend-range",
+         {"a whole number of semitones",
+          [](const std::string& v, ConvertOptions& o) {
+              return ParseInt(v, o.bendRange.emplace());
+          }}},
+        {"--onset",
+         {"a whole number",
+          [](const std::string& v, ConvertOptions& o) {
+              return ParseInt(v, o.onsetControl.emplace());
+          }}},
+        {"--method",
+         {"0, 1 or 2",
+          [](const std::string& v, ConvertOptions& o) { return ParseInt(v, o.method.emplace()); }}},
+        {"--beta",
+         {"a number", [](const std::string& v,
+                         ConvertOptions& o) { return ParseDouble(v, o.beta.emplace()); }}},
+        {"--program",
+         {"a General MIDI program 0..127",
+          [](const std::string& v, ConvertOptions& o) { return IntIn(v, 0, 127, o.program); }}},
+        {"--octave",
+         {"a whole number -5..5",
+          [](const std::string& v, ConvertOptions& o) { return IntIn(v, -5, 5, o.octave); }}},
+        {"--channel",
+         {"a MIDI channel 1..16",
+          [](const std::string& v, ConvertOptions& o) {
+              if (!IntIn(v, 1, 16, o.channel))
+                  return false;
+              *o.channel -= 1;
+              return true;
+          }}},
+        {"--volume-mode",
+         {"expression or channel",
+          [](const std::string& v, ConvertOptions& o) {
+              if (v == "expression")
+                  o.volumeChangeMode = 0;
+              else if (v == "channel")
+                  o.volumeChangeMode = 1;
+              return v == "expression" || v == "channel";
+          }}},
+        {"--device",
+         {"a device number from --list-devices",
+          [](const std::string& v, ConvertOptions& o) {
+              return ParseInt(v, o.device.emplace()) && *o.device >= -1;
+          }}},
+    };
+    return rules;
+}
+
+const std::map<std::string, std::function<void(ConvertOptions&)>>& Flags()
+{
+    static const std::map<std::string, std::function<void(ConvertOptions&)>> flags{
+        {"--help", [](ConvertOptions& o) { o.help = true; }},
+        {"-h", [](ConvertOptions& o) { o.help = true; }},
+        {"--no-pitch-bend", [](ConvertOptions& o) { o.pitchBendEffect = false; }},
+        {"--no-volume", [](ConvertOptions& o) { o.volumeEffect = false; }},
+        {"--brightness", [](ConvertOptions& o) { o.brightnessEffect = true; }},
+        {"--list-devices", [](ConvertOptions& o) { o.listDevices = true; }},
+        {"--quiet", [](ConvertOptions& o) { o.quiet = true; }},
+        {"-q", [](ConvertOptions& o) { o.quiet = true; }},
+    };
+    return flags;
+}
+
 } // namespace
 
 double LeverLevel(int position)
 {
     return (position - 212) * -1.981981981981982;
+}
+
+int LeverNote(int position)
+{
+    if (position < 0 || position > 51)
+        return 0;
+    static constexpr int kWhiteSteps[7] = {0, 2, 4, 5, 7, 9, 11}; // C D E F G A B
+    const int fromC0 = position + 5;                              // A0 is the 6th white key
+    return 12 + 12 * (fromC0 / 7) + kWhiteSteps[fromC0 % 7];
 }
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
@@ -63,56 +197,24 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
                 hasValue = true;
             }
         }
-        auto takeValue = [&]() -> bool {
-            if (hasValue)
-                return true;
-            if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        auto bad = [&](const std::string& what) {
-            error = "invalid value for " + arg + ": \"" + value + "\" (" + what + ")";
-            return std::nullopt;
-        };
+        if (arg == "-o")
+            arg = "--output";
 
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--trace") {
-            if (!takeValue())
+        if (const auto flag = Flags().find(arg); flag != Flags().end() && !hasValue) {
+            flag->second(o);
+        } else if (const auto rule = ValueOptions().find(arg); rule != ValueOptions().end()) {
+            if (!hasValue) {
+                if (i + 1 >= args.size()) {
+                    error = "option " + arg + " needs a value";
+                    return std::nullopt;
+                }
+                value = args[++i];
+            }
+            if (!rule->second.apply(value, o)) {
+                error = "invalid value for " + arg + ": \"" + value + "\" (" +
+                        rule->second.expects + ")";
                 return std::nullopt;
-            if (value.empty())
-                return bad("a file name or - for standard output");
-            o.tracePath = value;
-        } else if (arg == "--levels") {
-            if (!takeValue())
-                return std::nullopt;
-            std::vector<double> v;
-            if (!ParseList<double>(value, 3, v, ParseDouble))
-                return bad("three numbers MIN,ONSET,MAX");
-            o.minLevel = v[0];
-            o.onsetLevel = v[1];
-            o.maxLevel = v[2];
-        } else if (arg == "--notes") {
-            if (!takeValue())
-                return std::nullopt;
-            std::vector<int> v;
-            if (!ParseList<int>(value, 2, v, ParseInt))
-                return bad("two MIDI note numbers LOW,HIGH");
-            o.lowNote = v[0];
-            o.highNote = v[1];
-        } else if (arg == "--bend-range") {
-            if (!takeValue())
-                return std::nullopt;
-            if (!ParseInt(value, o.bendRange))
-                return bad("a whole number of semitones");
-        } else if (arg == "--onset") {
-            if (!takeValue())
-                return std::nullopt;
-            if (!ParseInt(value, o.onsetControl))
-                return bad("a whole number");
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg + " (see --help)";
             return std::nullopt;
@@ -123,12 +225,14 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (!o.help && o.input.empty()) {
+    if (o.help || o.listDevices)
+        return o;
+    if (o.input.empty()) {
         error = "no input file given (see --help)";
         return std::nullopt;
     }
-    if (!o.help && o.tracePath.empty()) {
-        error = "nothing to write: give --trace FILE (see --help)";
+    if (o.tracePath.empty() && o.outputPath.empty()) {
+        error = "nothing to write: give -o FILE.mid and/or --trace FILE (see --help)";
         return std::nullopt;
     }
     return o;
@@ -137,17 +241,21 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
 std::string ConvertUsage()
 {
     std::ostringstream s;
-    s << "Usage: orcantalo-convert INPUT --trace OUT.csv [options]\n"
+    s << "Usage: orcantalo-convert INPUT -o OUTPUT.mid [--trace OUT.csv] [options]\n"
+         "       orcantalo-convert --list-devices\n"
          "\n"
-         "Runs an audio file (any format and rate libsndfile reads) through the converter\n"
-         "engine as fast as possible.\n"
+         "Converts an audio file (any format and rate libsndfile reads) with the same engine\n"
+         "and MIDI output as the live program, as fast as possible.\n"
          "\n"
-         "Output:\n"
-         "  --trace FILE        one CSV line per 2048-sample block: block, kind, note, volume,\n"
-         "                      bendLsb, bendMsb, brightness, frequency, level; - writes to\n"
-         "                      standard output\n"
+         "Output (at least one):\n"
+         "  -o, --output FILE   Standard MIDI File of everything the MIDI output played; an\n"
+         "                      existing file is replaced only by a complete new one\n"
+         "  --trace FILE        one CSV line per 2048-sample block: block (0 = the file's\n"
+         "                      first block), kind, note, volume, bendLsb, bendMsb,\n"
+         "                      brightness, frequency, level; - writes to standard output\n"
          "\n"
-         "Engine settings (defaults are the main panel's):\n"
+         "Settings (unset values come from --preset, else the main panel's defaults):\n"
+         "  --preset FILE.set   the engine and MIDI settings of a preset file\n"
          "  --levels MIN,ONSET,MAX\n"
          "                      volume levels in the level unit, 20 ln(half peak-to-peak),\n"
          "                      MIN <= ONSET <= MAX <= 0 (default "
@@ -158,7 +266,25 @@ std::string ConvertUsage()
          "  --bend-range N      pitch-bend range in semitones, 1..36 (default 12)\n"
          "  --onset N           onset sensitivity 0..26; higher starts notes on smaller\n"
          "                      pitch steps (default 13)\n"
-         "  --help              this text\n";
+         "  --method 0|1|2      pitch estimation: 0 single frame (default), 1 onset vote,\n"
+         "                      2 stretched partials (stiff strings)\n"
+         "  --beta B            partial stretch for method 2, 0..0.0025 (default 0.00025)\n"
+         "  --program N         General MIDI program 0..127 (default 30)\n"
+         "  --octave N          transposition in octaves, -5..5 (default 0)\n"
+         "  --channel N         MIDI channel 1..16 (default 1)\n"
+         "  --no-pitch-bend     send the centre instead of the exact pitch\n"
+         "  --no-volume         no volume controller during notes (it is set to 127)\n"
+         "  --brightness        send the brightness as controller 74\n"
+         "  --volume-mode expression|channel\n"
+         "                      volume as Expression (11, default) or Channel Volume (7)\n"
+         "\n"
+         "Playing:\n"
+         "  --device N          also play through MIDI device N (-1 the built-in synthesizer);\n"
+         "                      by default nothing sounds\n"
+         "  --list-devices      list the MIDI devices and exit\n"
+         "\n"
+         "  -q, --quiet         no progress bar\n"
+         "  -h, --help          this text\n";
     return s.str();
 }
 

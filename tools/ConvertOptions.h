@@ -1,6 +1,7 @@
 #pragma once
 // Command line of orcantalo-convert: what to convert, where to write it, and the settings the
-// engine runs with (the main panel's defaults unless given).
+// engine and the MIDI output run with. Unset values come from the preset given, else from the
+// main panel's defaults.
 
 #include <optional>
 #include <string>
@@ -10,23 +11,41 @@ namespace cantalo::convert {
 
 // Level of a volume lever at pixel row p: 212 is full scale (0), 323 is -220.
 double LeverLevel(int position);
+// MIDI note of note lever position k, the k-th white key from A0 (0 .. 51); 0 otherwise.
+int LeverNote(int position);
 
 struct ConvertOptions
 {
     std::string input;
-    std::string tracePath; // empty: no trace; "-": standard output
-    double minLevel = LeverLevel(288);
-    double onsetLevel = LeverLevel(258);
-    double maxLevel = LeverLevel(218);
-    int lowNote = 36;
-    int highNote = 108;
-    int bendRange = 12;
-    int onsetControl = 13;
+    std::string tracePath;  // empty: no trace; "-": standard output
+    std::string outputPath; // Standard MIDI File; empty: none
+    std::string presetPath; // ".set" file; empty: the panel's defaults
+
+    // Engine settings.
+    std::optional<double> minLevel, onsetLevel, maxLevel;
+    std::optional<int> lowNote, highNote;
+    std::optional<int> bendRange;
+    std::optional<int> onsetControl;
+    std::optional<int> method;
+    std::optional<double> beta;
+
+    // MIDI output settings.
+    std::optional<int> program;          // 0 .. 127
+    std::optional<int> octave;           // -5 .. 5
+    std::optional<int> channel;          // 0 .. 15 (given as 1 .. 16)
+    std::optional<bool> pitchBendEffect; // --no-pitch-bend
+    std::optional<bool> volumeEffect;    // --no-volume
+    std::optional<bool> brightnessEffect;
+    std::optional<int> volumeChangeMode; // 0 expression, 1 channel volume
+    std::optional<int> device;           // play through this device as well
+
+    bool listDevices = false;
+    bool quiet = false;
     bool help = false;
 };
 
-// The options, or nothing with `error` set to one line saying what is wrong. Range checks are
-// left to the engine, which knows its limits.
+// The options, or nothing with `error` set to one line saying what is wrong. The engine's own
+// ranges (levels, notes, bend range, onset, method) are checked by the engine.
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
                                                   std::string& error);
 

@@ -1,12 +1,17 @@
 #include "tools/FileConversion.h"
 
 #include <chrono>
-#include <cinttypes>
 #include <cstdio>
+#include <limits>
 #include <span>
+#include <unistd.h>
 
 #include "app/FileIo.h"
+#include "app/Preset.h"
 #include "audio/FileSource.h"
+#include "midi/MidiCapture.h"
+#include "midi/MidiFileExporter.h"
+#include "midi/SystemMidiDevice.h"
 
 namespace cantalo::convert {
 
@@ -15,9 +20,13 @@ namespace {
 // The one conversion of the process, for the engine's plain note callback.
 FileConversion* gConversion = nullptr;
 
+constexpr double kBlockSeconds = 2048.0 / 44100.0;
+constexpr double kProgressAfterSeconds = 5.0; // shorter files need no progress bar
+
 } // namespace
 
-FileConversion::FileConversion(MessagePresenter& messages) : messages_(messages)
+FileConversion::FileConversion(MessagePresenter& messages)
+    : messages_(messages), preset_(std::make_unique<Preset>())
 {
     gConversion = this;
 }
@@ -41,10 +50,31 @@ std::string FileConversion::TraceLine(long long block, const NoteEvent& e)
     return line;
 }
 
+int FileConversion::ListDevices(std::FILE* out)
+{
+    SystemMidiDevice devices;
+    for (int id = -1; id < devices.DeviceCount(); ++id)
+        std::fprintf(out, "%3d  %s\n", id, devices.DeviceName(id).c_str());
+    return 0;
+}
+
 void FileConversion::OnNote(const NoteEvent* event)
 {
     FileConversion& self = *gConversion;
-    self.trace_ += TraceLine(self.blocks_++, *event);
+    const long long block = self.blocks_++;
+    if (self.wantTrace_)
+        self.trace_ += TraceLine(block, *event);
+    std::lock_guard lock(self.outputMutex_);
+    self.output_->ApplyEvent(*event);
+}
+
+void FileConversion::OnConverterStopped()
+{
+    // As the main panel does: every stop report silences the output; the report comes once
+    // from the stopping thread and once from the capture thread as it ends.
+    std::lock_guard lock(outputMutex_);
+    if (output_ && midiSettings_.midiOutEnabled)
+        output_->Silence();
 }
 
 void FileConversion::Fail(const std::string& text)
@@ -65,16 +95,88 @@ void FileConversion::OnConverterError(int code)
     failed_ = true;
 }
 
-bool FileConversion::ApplySettings(const ConvertOptions& o)
+// The preset (or the panel's defaults) with the options given on top.
+bool FileConversion::Prepare(const ConvertOptions& o)
 {
-    ConverterEngine& e = *engine_;
-    return e.SetLevels(o.minLevel, o.onsetLevel, o.maxLevel) == 0 &&
-           e.SetNoteRange(o.lowNote, o.highNote) == 0 && e.SetPitchBendRange(o.bendRange) == 0 &&
-           e.SetOnsetControl(o.onsetControl) == 0;
+    Preset& p = *preset_;
+    if (o.device) {
+        device_ = std::make_unique<SystemMidiDevice>();
+        if (*o.device >= device_->DeviceCount()) {
+            Fail("there is no MIDI device " + std::to_string(*o.device) + " (see --list-devices)");
+            return false;
+        }
+    }
+    if (!o.presetPath.empty()) {
+        // The preset's device is not used here; any number passes its check.
+        const int deviceCount = device_ ? device_->DeviceCount() : std::numeric_limits<int>::max();
+        if (!ReadPresetFile(o.presetPath, p, deviceCount, &messages_))
+            return false;
+    }
+
+    ConverterSettings& e = engineSettings_;
+    e.minLevel = o.minLevel.value_or(LeverLevel(p.minLevelPosition));
+    e.onsetLevel = o.onsetLevel.value_or(LeverLevel(p.onsetLevelPosition));
+    e.maxLevel = o.maxLevel.value_or(LeverLevel(p.maxLevelPosition));
+    e.method = o.method.value_or(0);
+    e.methodParam = o.beta.value_or(0.00025);
+    e.lowNote = o.lowNote.value_or(LeverNote(p.lowNotePosition));
+    e.highNote = o.highNote.value_or(LeverNote(p.highNotePosition));
+    e.bendRange = o.bendRange.value_or(p.bendRangeSetting);
+    e.onsetControl = o.onsetControl.value_or(p.onsetSensitivity);
+    e.scaleEnabled = p.scaleEnabled;
+    e.scaleKey = p.scaleKey;
+    e.scaleKind = p.scaleKind;
+    e.filterMode = p.noiseReduction;
+    e.noisePrint11025 = p.noisePrint0.data();
+    e.noisePrint44100 = p.noisePrint1.data();
+
+    MidiOutput::Settings& m = midiSettings_;
+    m.deviceId = o.device.value_or(-1);
+    m.channel = o.channel.value_or(p.channel);
+    m.program = o.program.value_or(p.program);
+    m.octave = o.octave.value_or(p.octave);
+    m.midiOutEnabled = p.midiOutEnabled != 0;
+    m.pitchBendEffect = o.pitchBendEffect.value_or(p.pitchBendEffect != 0);
+    m.volumeEffect = o.volumeEffect.value_or(p.volumeEffect != 0);
+    m.brightnessEffect = o.brightnessEffect.value_or(p.brightnessEffect != 0);
+    m.volumeChangeMode = o.volumeChangeMode.value_or(p.volumeChangeMode);
+    return true;
+}
+
+bool FileConversion::ApplyEngineSettings()
+{
+    // Each setter shows the engine's message for a value it refuses.
+    ConverterEngine& engine = *engine_;
+    const ConverterSettings& s = engineSettings_;
+    return engine.SetLevels(s.minLevel, s.onsetLevel, s.maxLevel) == 0 &&
+           engine.SetInstrument(s.method, s.methodParam) == 0 &&
+           engine.SetNoteRange(s.lowNote, s.highNote) == 0 &&
+           engine.SetPitchBendRange(s.bendRange) == 0 &&
+           engine.SetOnsetControl(s.onsetControl) == 0;
+}
+
+void FileConversion::ShowProgress(bool final)
+{
+    if (!progress_ || !source_)
+        return;
+    const long long total = source_->TotalBlocks();
+    const long long done = final ? total : std::min<long long>(blocks_, total);
+    constexpr int kWidth = 30;
+    const int filled = total > 0 ? static_cast<int>(kWidth * done / total) : 0;
+    std::fprintf(stderr, "\r[%-*s] %3lld%%  %.1f / %.1f s", kWidth,
+                 std::string(filled, '#').c_str(), total > 0 ? 100 * done / total : 0,
+                 done * kBlockSeconds, total * kBlockSeconds);
+    if (final)
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 int FileConversion::Run(const ConvertOptions& o)
 {
+    if (!Prepare(o))
+        return 1;
+    wantTrace_ = !o.tracePath.empty();
+
     auto source = std::make_unique<FileSource>(o.input, FileSource::Pace::Fast);
     source_ = source.get();
     engine_ = CreateConverterEngine(this, std::move(source));
@@ -82,29 +184,38 @@ int FileConversion::Run(const ConvertOptions& o)
         source_ = nullptr;
         return 1;
     }
-    if (!ApplySettings(o))
+    if (!ApplyEngineSettings())
         return 1;
 
+    // The MIDI side as the panel turns it on: a new capture, the file's beginning, the device
+    // with its set-up messages. It is ready before the first report arrives.
+    capture_ = std::make_unique<MidiCapture>(&messages_);
+    exporter_ = std::make_unique<MidiFileExporter>(*capture_, &messages_);
+    output_ = std::make_unique<MidiOutput>(device_.get(), capture_.get(), &messages_);
+    output_->TakeSettings(midiSettings_);
+    capture_->Start();
+    exporter_->BuildPrefix(midiSettings_.program);
+    if (midiSettings_.midiOutEnabled)
+        output_->OpenDevice();
+
     trace_ = TraceHeader();
-    ConverterSettings s;
-    s.minLevel = o.minLevel;
-    s.onsetLevel = o.onsetLevel;
-    s.maxLevel = o.maxLevel;
-    s.lowNote = o.lowNote;
-    s.highNote = o.highNote;
-    s.bendRange = o.bendRange;
-    s.onsetControl = o.onsetControl;
-    if (engine_->StartConverting(s) != 0)
+    progress_ = !o.quiet && isatty(STDERR_FILENO) &&
+                source_->TotalBlocks() * kBlockSeconds > kProgressAfterSeconds;
+    if (engine_->StartConverting(engineSettings_) != 0)
         return 1;
     // The source tells when the device has handed on its last whole block; a capture error
     // stops the engine.
     while (!source_->WaitUntilFinished(std::chrono::milliseconds(100))) {
         if (!engine_->IsConverting() || failed_)
             break;
+        ShowProgress(false);
     }
     engine_->StopConverting();
-    // Destroying the engine waits for the capture thread, so the trace is complete.
     const bool atEnd = source_->AtEnd();
+    if (atEnd)
+        ShowProgress(true);
+    // Destroying the engine waits for the capture thread: the trace and the capture are
+    // complete afterwards.
     source_ = nullptr;
     engine_.reset();
     if (failed_)
@@ -113,7 +224,9 @@ int FileConversion::Run(const ConvertOptions& o)
         Fail("conversion of " + o.input + " stopped before the end of the file");
         return 1;
     }
-    return WriteTrace(o.tracePath) ? 0 : 1;
+    if (!o.outputPath.empty() && !exporter_->ExportTo(o.outputPath))
+        return 1;
+    return !wantTrace_ || WriteTrace(o.tracePath) ? 0 : 1;
 }
 
 bool FileConversion::WriteTrace(const std::string& path)

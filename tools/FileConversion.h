@@ -1,19 +1,27 @@
 #pragma once
-// One run of orcantalo-convert: an audio file through the capture device's file source and the
-// converter engine, as fast as the engine takes blocks, with every block's record written as a
-// CSV trace. Problems are printed through the message presenter; Run returns the exit code.
+// One run of orcantalo-convert: an audio file through the capture device's file source, the
+// converter engine, the MIDI output, the capture store and the file export, in the order the
+// live program uses them, as fast as the engine takes blocks. Problems are shown through the
+// message presenter (or one "ERROR: " line of the tool's own); Run returns the exit code.
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/Messages.h"
 #include "engine/ConverterEngine.h"
+#include "midi/MidiOutput.h"
 #include "tools/ConvertOptions.h"
 
 namespace cantalo {
 class FileSource;
-}
+class MidiCapture;
+class MidiFileExporter;
+class SystemMidiDevice;
+struct Preset;
+} // namespace cantalo
 
 namespace cantalo::convert {
 
@@ -24,6 +32,8 @@ public:
     ~FileConversion();
 
     int Run(const ConvertOptions& options);
+    // Prints the MIDI devices, one "ID  NAME" line each.
+    static int ListDevices(std::FILE* out);
 
     // The trace header and one line of it.
     static std::string TraceHeader();
@@ -31,21 +41,35 @@ public:
 
 private:
     static void OnNote(const NoteEvent* event);
-    bool ApplySettings(const ConvertOptions& options);
+    bool Prepare(const ConvertOptions& options);
+    bool ApplyEngineSettings();
+    void ShowProgress(bool final);
     bool WriteTrace(const std::string& path);
     void Fail(const std::string& text);
 
     // ConverterSink
     NoteCallback GetNoteCallback() override { return &FileConversion::OnNote; }
-    void OnConverterStopped() override {}
+    void OnConverterStopped() override;
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int code) override;
 
     MessagePresenter& messages_;
+    std::unique_ptr<Preset> preset_; // the settings in force, with their noise prints
+    ConverterSettings engineSettings_;
+    MidiOutput::Settings midiSettings_;
+    bool wantTrace_ = false;
+    bool progress_ = false;
+
+    std::unique_ptr<SystemMidiDevice> device_;
+    std::unique_ptr<MidiCapture> capture_;
+    std::unique_ptr<MidiFileExporter> exporter_;
+    std::unique_ptr<MidiOutput> output_;
+    std::mutex outputMutex_; // reports and stops reach the output from two threads
+
     FileSource* source_ = nullptr; // owned by the engine's capture device
     std::unique_ptr<ConverterEngine> engine_;
     std::string trace_;
-    long long blocks_ = 0;
+    std::atomic<long long> blocks_{0};
     std::atomic<bool> failed_{false};
 };
 

@@ -22,6 +22,8 @@ int main(int argc, char** argv)
         std::fputs(convert::ConvertUsage().c_str(), stdout);
         return 0;
     }
+    if (options->listDevices)
+        return convert::FileConversion::ListDevices(stdout);
     StderrPresenter messages;
     convert::FileConversion conversion(messages);
     return conversion.Run(*options);

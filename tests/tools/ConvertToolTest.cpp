@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/Preset.h"
 #include "tools/ConvertOptions.h"
 
 using namespace cantalo::convert;
@@ -26,9 +27,8 @@ struct Result
     std::string output; // standard output and standard error together
 };
 
-Result RunTool(const std::string& arguments)
+Result RunCommand(const std::string& command)
 {
-    const std::string command = std::string(ORC_CONVERT_PATH) + " " + arguments + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -37,6 +37,11 @@ Result RunTool(const std::string& arguments)
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+Result RunTool(const std::string& arguments)
+{
+    return RunCommand(std::string(ORC_CONVERT_PATH) + " " + arguments + " 2>&1");
 }
 
 std::string ReadAll(const fs::path& path)
@@ -95,29 +100,40 @@ protected:
 
 } // namespace
 
-TEST(ConvertOptions, DefaultsAreThePanelsAndErrorsSayWhatIsWrong)
+TEST(ConvertOptions, LeversConvertAsThePanelDoes)
+{
+    EXPECT_DOUBLE_EQ(LeverLevel(212), 0.0);
+    EXPECT_DOUBLE_EQ(LeverLevel(323), -220.0);
+    EXPECT_DOUBLE_EQ(LeverLevel(218), -11.891891891891892);
+    const int notes[][2] = {{0, 21}, {1, 23}, {2, 24}, {9, 36}, {51, 108}, {52, 0}, {-1, 0}};
+    for (const auto& n : notes)
+        EXPECT_EQ(LeverNote(n[0]), n[1]) << n[0];
+}
+
+TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
 {
     std::string error;
     auto o = ParseConvertOptions({"in.wav", "--trace", "-"}, error);
     ASSERT_TRUE(o);
-    EXPECT_DOUBLE_EQ(o->maxLevel, (218 - 212) * -1.981981981981982);
-    EXPECT_DOUBLE_EQ(o->onsetLevel, (258 - 212) * -1.981981981981982);
-    EXPECT_DOUBLE_EQ(o->minLevel, (288 - 212) * -1.981981981981982);
-    EXPECT_EQ(o->lowNote, 36);
-    EXPECT_EQ(o->highNote, 108);
-    EXPECT_EQ(o->bendRange, 12);
-    EXPECT_EQ(o->onsetControl, 13);
+    EXPECT_FALSE(o->minLevel || o->lowNote || o->bendRange || o->onsetControl || o->program);
 
-    o = ParseConvertOptions({"--levels=-100,-50,-10", "in.wav", "--notes", "40,60", "--trace",
-                             "t.csv", "--bend-range", "2", "--onset=20"},
+    o = ParseConvertOptions({"--levels=-100,-50,-10", "in.wav", "--notes", "40,60", "-o", "out.mid",
+                             "--bend-range", "2", "--onset=20", "--channel", "16",
+                             "--no-pitch-bend", "--volume-mode", "channel", "--method", "2",
+                             "--beta", "0.001"},
                             error);
-    ASSERT_TRUE(o);
+    ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->minLevel, -100);
     EXPECT_EQ(o->maxLevel, -10);
     EXPECT_EQ(o->highNote, 60);
     EXPECT_EQ(o->bendRange, 2);
     EXPECT_EQ(o->onsetControl, 20);
-    EXPECT_EQ(o->tracePath, "t.csv");
+    EXPECT_EQ(o->outputPath, "out.mid");
+    EXPECT_EQ(o->channel, 15);
+    EXPECT_EQ(o->pitchBendEffect, false);
+    EXPECT_EQ(o->volumeChangeMode, 1);
+    EXPECT_EQ(o->method, 2);
+    EXPECT_EQ(o->beta, 0.001);
 
     struct Bad
     {
@@ -132,6 +148,11 @@ TEST(ConvertOptions, DefaultsAreThePanelsAndErrorsSayWhatIsWrong)
         {{"in.wav", "--trace"}, "needs a value"},
         {{"--trace", "-"}, "no input file"},
         {{"in.wav"}, "nothing to write"},
+        {{"in.wav", "-o", "x.mid", "--channel", "0"}, "--channel"},
+        {{"in.wav", "-o", "x.mid", "--program", "128"}, "--program"},
+        {{"in.wav", "-o", "x.mid", "--octave", "6"}, "--octave"},
+        {{"in.wav", "-o", "x.mid", "--volume-mode", "loud"}, "--volume-mode"},
+        {{"in.wav", "-o", "x.mid", "--device", "-2"}, "--device"},
         {{"a.wav", "b.wav", "--trace", "-"}, "more than one input"},
     };
     for (const Bad& b : bad) {
@@ -204,4 +225,142 @@ TEST_F(ConvertTool, HelpExplainsEveryOption)
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--trace", "--levels", "--notes", "--bend-range", "--onset"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+namespace {
+
+// What mido reads from a MIDI file, as summarize_midi.py prints it.
+std::vector<std::string> MidiSummary(const fs::path& file)
+{
+    const Result r =
+        RunCommand(std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + file.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return Lines(r.output);
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const auto& line : lines)
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ConvertTool, MidiFileHoldsWhatTheOutputPlayed)
+{
+    const fs::path wav = Wav(40, 0);
+    const fs::path mid = dir_ / "out.mid";
+    const Result r = RunTool(wav.string() + " -o " + mid.string() + " --program 73");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto summary = MidiSummary(mid);
+    EXPECT_TRUE(Has(summary, "tracks 2"));
+    EXPECT_TRUE(Has(summary, "ticks_per_beat 11025"));
+    EXPECT_TRUE(Has(summary, "program 73"));
+    // The tone starts a quarter second in; the engine hears it within a few blocks.
+    bool note = false;
+    for (const auto& line : summary) {
+        if (line.rfind("note 69 ", 0) == 0) {
+            const double at = std::stod(line.substr(8));
+            EXPECT_GT(at, 0.2);
+            EXPECT_LT(at, 0.6);
+            note = true;
+        }
+    }
+    EXPECT_TRUE(note) << r.output;
+    EXPECT_TRUE(Has(summary, "controls 11 ")); // volume as Expression
+    EXPECT_FALSE(Has(summary, "bends 0"));
+    // 40 blocks of 2048 samples: the file lasts as long as the sound, give or take a block.
+    for (const auto& line : summary) {
+        if (line.rfind("length ", 0) == 0) {
+            EXPECT_NEAR(std::stod(line.substr(7)), 40 * 2048 / 44100.0, 0.1);
+        }
+    }
+
+    // Without the pitch bend effect every sounding frame sends the centre; channel volume is
+    // controller 7.
+    const Result centre = RunTool(wav.string() + " -o " + mid.string() +
+                                  " --no-pitch-bend --volume-mode channel --no-volume");
+    ASSERT_EQ(centre.exitCode, 0) << centre.output;
+    const auto plain = MidiSummary(mid);
+    EXPECT_TRUE(Has(plain, "controls 7 1")); // only the set-up: volume 127
+    EXPECT_FALSE(Has(plain, "controls 11 "));
+}
+
+TEST_F(ConvertTool, PresetSettingsAreUsedAndBadPresetsRefused)
+{
+    const fs::path wav = Wav(30, 0);
+    const fs::path mid = dir_ / "preset.mid";
+    cantalo::Preset preset;
+    preset.program = 41;
+    preset.octave = 1;
+    ASSERT_TRUE(cantalo::WritePresetFile(dir_ / "violin.set", preset, nullptr));
+    Result r = RunTool(wav.string() + " -o " + mid.string() + " --preset " +
+                       (dir_ / "violin.set").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto summary = MidiSummary(mid);
+    EXPECT_TRUE(Has(summary, "program 41"));
+    EXPECT_TRUE(Has(summary, "note 81 ")) << "an octave up";
+
+    // A field out of range: one message, the rest of the preset still applies.
+    auto bytes = cantalo::EncodePreset(preset);
+    std::vector<std::uint8_t> badChannel = bytes;
+    {
+        cantalo::Preset probe = preset;
+        probe.channel = 5;
+        const auto changed = cantalo::EncodePreset(probe);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (changed[i] != bytes[i])
+                badChannel[i] = 16; // the channel field, now out of range
+    }
+    std::ofstream(dir_ / "bad.set", std::ios::binary)
+        .write(reinterpret_cast<const char*>(badChannel.data()),
+               static_cast<std::streamsize>(badChannel.size()));
+    r = RunTool(wav.string() + " -o " + mid.string() + " --preset " + (dir_ / "bad.set").string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "ERROR: Invalid preset content\n");
+    EXPECT_TRUE(Has(MidiSummary(mid), "program 41"));
+
+    // A preset of the wrong size is refused and nothing is written.
+    fs::remove(mid);
+    bytes.pop_back();
+    std::ofstream(dir_ / "short.set", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    r = RunTool(wav.string() + " -o " + mid.string() + " --preset " +
+                (dir_ / "short.set").string());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("Invalid preset content"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(mid));
+}
+
+TEST_F(ConvertTool, AnExistingOutputIsReplacedOnlyByACompleteFile)
+{
+    const fs::path mid = dir_ / "keep.mid";
+    std::ofstream(mid) << "old";
+    const Result missing = RunTool((dir_ / "missing.wav").string() + " -o " + mid.string());
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_EQ(ReadAll(mid), "old");
+
+    const Result unwritable =
+        RunTool(Wav(10, 0).string() + " -o " + (dir_ / "no" / "such" / "x.mid").string());
+    EXPECT_NE(unwritable.exitCode, 0);
+    EXPECT_NE(unwritable.output.find("Failed to save MIDI file:"), std::string::npos)
+        << unwritable.output;
+
+    const Result ok = RunTool(Wav(10, 0).string() + " -o " + mid.string());
+    ASSERT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd");
+}
+
+TEST_F(ConvertTool, DevicesAreListedAndUnknownOnesRefused)
+{
+    const Result list = RunTool("--list-devices");
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.output.rfind(" -1  Built-in synthesizer", 0), 0u) << list.output;
+
+    const Result unknown = RunTool(Wav(10, 0).string() + " -o x.mid --device 999");
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_NE(unknown.output.find("no MIDI device 999"), std::string::npos) << unknown.output;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Probing a MIDI or audio service that is not there makes RtMidi, libjack and alsa-lib print to
+// standard error; that is expected while probing and says nothing to the user. While a
+// QuietProbe lives, their diagnostics go nowhere; afterwards they print again. For the
+// user-interface thread's probes only: the settings it changes are the process's.
+
+#include <streambuf>
+
+namespace cantalo {
+
+class QuietProbe
+{
+public:
+    QuietProbe();
+    ~QuietProbe();
+    QuietProbe(const QuietProbe&) = delete;
+    QuietProbe& operator=(const QuietProbe&) = delete;
+
+private:
+    void (*jackError_)(const char*);
+    void (*jackInfo_)(const char*);
+    std::streambuf* cerr_;
+};
+
+} // namespace cantalo

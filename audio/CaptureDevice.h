@@ -8,6 +8,7 @@
 // internals are the capture device's own.
 
 #include <memory>
+#include <thread>
 
 namespace cantalo {
 
@@ -28,6 +29,18 @@ protected:
 
 class CaptureSource; // the platform stand-in: live input (RtAudio) or an audio file
 
+// Open, Start, Stop, Close and destruction belong to the owner's thread; Stop may also be called
+// from the capture thread (inside the client's callbacks). The capture thread calls the block
+// function, OnCaptureError and its own final OnCaptureStopped; OnCaptureStopped arrives twice per
+// stop (from Stop and from the ending thread).
+//
+// Waiting for the capture thread: Close, the destructor and a Start that follows a Stop wait for
+// the previous capture thread in steps of 100 ms, at most 12 times. A thread still busy after
+// that is blocked in the client (typically a synchronous hand-off to the very thread that waits):
+// Close and the destructor then leave it to finish on its own. The ring, the events and the
+// source stay alive until it ends, and once it returns it calls nothing more on the client or
+// the source. Start instead refuses with -8 and starts nothing, so two capture threads never run
+// at once and an old thread's final OnCaptureStopped never stops a new run.
 class CaptureDevice
 {
 public:
@@ -38,6 +51,26 @@ public:
     int Close();                                           // 0; -14 reported while running
     int Start();                                           // 0 or -8
     int Stop();                                            // 0
+
+    bool IsOpen() const;
+    bool IsRunning() const;
+    // The source given at construction (owned by the device).
+    CaptureSource* Source() const { return source_.get(); }
+
+private:
+    struct Core;
+
+    static void RunCaptureThread(std::shared_ptr<Core> core);
+    static bool ReadAvailable(Core& core);
+    // Waits for the capture thread as described above; true when there is none left. A thread
+    // still busy after the wait is left to end by itself when abandonWhenBusy is set.
+    bool WaitForThread(bool abandonWhenBusy);
+    void Abandon();
+    void ReleaseCore();
+
+    std::shared_ptr<CaptureSource> source_;
+    std::shared_ptr<Core> core_; // shared with the capture thread
+    std::thread thread_;
 };
 
 } // namespace cantalo

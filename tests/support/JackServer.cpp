@@ -1,0 +1,147 @@
+#include "tests/support/JackServer.h"
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace cantalo::test {
+
+namespace {
+
+std::atomic<int> serverCount{0};
+constexpr const char* kVariables[] = {"JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER",
+                                      "JACK_NO_AUDIO_RESERVATION"};
+
+// True when the child has ended (and was reaped).
+bool HasEnded(pid_t pid, std::chrono::milliseconds wait)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        int status = 0;
+        const pid_t result = waitpid(pid, &status, WNOHANG);
+        if (result == pid || (result < 0 && errno == ECHILD))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace
+
+JackServer::JackServer() : JackServer(Options{}) {}
+
+JackServer::JackServer(Options options) : options_(options)
+{
+    name_ = "orc-test-" + std::to_string(getpid()) + "-" + std::to_string(serverCount++);
+    for (const char* variable : kVariables)
+        if (const char* previous = std::getenv(variable))
+            previousEnvironment_.emplace_back(variable, previous);
+    // Clients of this process meet this server only, and never start one of their own.
+    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+
+    char logTemplate[] = "/tmp/orc-jackd-XXXXXX";
+    const int logFd = mkstemp(logTemplate);
+    if (logFd < 0) {
+        error_ = std::string("Cannot create jackd's log file: ") + std::strerror(errno);
+        return;
+    }
+    logPath_ = logTemplate;
+
+    const std::string rate = std::to_string(options_.sampleRate);
+    const std::string period = std::to_string(options_.period);
+    std::vector<std::string> args = {"jackd", "-n", name_, "-r", "-d",
+                                     "dummy", "-r", rate,  "-p", period};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, logFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, logFd, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, logFd);
+    const int spawned = posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(logFd);
+    if (spawned != 0) {
+        pid_ = -1;
+        error_ = std::string("Cannot start jackd: ") + std::strerror(spawned);
+        return;
+    }
+
+    // Ready once a client can connect. jackd needs a moment; every failed try prints a few
+    // lines of libjack's complaints.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto deadline = std::chrono::steady_clock::now() + options_.startTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        jack_status_t status{};
+        const auto openOptions = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
+        if (jack_client_t* probe =
+                jack_client_open("orc-probe", openOptions, &status, name_.c_str())) {
+            jack_client_close(probe);
+            running_ = true;
+            return;
+        }
+        if (HasEnded(pid_, std::chrono::milliseconds(0))) {
+            pid_ = -1;
+            error_ = "jackd ended at start: " + ReadLog();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    error_ = "jackd did not accept clients in time: " + ReadLog();
+    Stop();
+}
+
+JackServer::~JackServer()
+{
+    Stop();
+    for (const char* variable : kVariables)
+        unsetenv(variable);
+    for (const auto& [variable, value] : previousEnvironment_)
+        setenv(variable.c_str(), value.c_str(), 1);
+    if (!logPath_.empty())
+        unlink(logPath_.c_str());
+}
+
+void JackServer::Stop()
+{
+    running_ = false;
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    if (!HasEnded(pid_, std::chrono::seconds(5))) {
+        kill(pid_, SIGKILL);
+        HasEnded(pid_, std::chrono::seconds(5));
+    }
+    pid_ = -1;
+}
+
+std::string JackServer::ReadLog() const
+{
+    std::ifstream log(logPath_);
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+}
+
+} // namespace cantalo::test

@@ -71,7 +71,7 @@ void BM_BlockPath(benchmark::State& state)
     state.counters["rt_factor"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BlockPath)->Arg(0)->ArgName("method");
+BENCHMARK(BM_BlockPath)->Arg(0)->Arg(1)->Arg(2)->ArgName("method");
 
 void BM_ConvertFileTrace(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 #include "audio/CaptureSource.h"
 #include "engine/ConverterErrors.h"
 #include "engine/SingleFrameEstimator.h"
+#include "engine/StretchedEstimator.h"
 
 namespace cantalo {
 
@@ -43,6 +44,8 @@ ConverterEngine::ConverterEngine(ConverterSink* sink) : sink_(sink)
     gEngine.store(this);
     noteCallback_ = sink_ ? sink_->GetNoteCallback() : nullptr;
     estimators_[0] = std::make_unique<SingleFrameEstimator>();
+    estimators_[1] = std::make_unique<OnsetVoteEstimator>();
+    estimators_[2] = std::make_unique<StretchedEstimator>();
 }
 
 ConverterEngine::~ConverterEngine()

@@ -64,9 +64,8 @@ void ConverterEngine::AnalyzeFrame()
     in.highBin = highBin;
     in.methodParam = methodParam_.load(std::memory_order_relaxed);
     in.attack = &attack_;
-    PitchEstimator* estimator =
-        estimators_[method] ? estimators_[method].get() : estimators_[0].get();
-    e.frequency = estimator->Estimate(in);
+    in.analyzer = &a;
+    e.frequency = estimators_[method]->Estimate(in);
 
     // 4., 5. The note of the pitch; a jump of more than six semitones is checked against the
     // spectrum.

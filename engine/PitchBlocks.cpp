@@ -86,7 +86,7 @@ HarmonicLock LockHarmonics(const double* d, int peak)
     const double p0 = peak + 0.5;
     double lower = p0 - 1.5;
     double upper = p0 + 1.5;
-    HarmonicLock lock{peak, 1.0, lower, upper};
+    HarmonicLock lock{peak, 1.0, lower, upper, p0};
     int failures = 0;
     for (double h = 2.0; h <= 10.0; h += 1.0) {
         const int s = static_cast<int>(std::floor(h * lower));
@@ -108,7 +108,7 @@ HarmonicLock LockHarmonics(const double* d, int peak)
             lower = (nl + lower) / 2.0;
         if (lower < nu && nu < upper)
             upper = (nu + upper) / 2.0;
-        lock = {i, h, p - 1.5 / h, p + 1.5 / h};
+        lock = {i, h, p - 1.5 / h, p + 1.5 / h, (lower + upper) / 2.0};
         failures = 0;
     }
     return lock;

@@ -47,6 +47,7 @@ struct HarmonicLock
     double lockHarmonic = 1.0;
     double lockLow = 0.0;
     double lockHigh = 0.0;
+    double center = 0.0; // centre of the final interval of the fundamental
 };
 // Follows the harmonics 2..10 of the peak to pin down the bin whose position refines it best.
 HarmonicLock LockHarmonics(const double* d, int peak);

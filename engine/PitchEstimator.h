@@ -6,6 +6,8 @@
 
 namespace cantalo {
 
+class SignalAnalyzer;
+
 // Attack state shared by the estimators that follow a sound from its onset. The engine owns it
 // and clears it from the user-interface thread; the capture thread reads and advances it.
 struct AttackState
@@ -31,6 +33,7 @@ struct PitchInput
     double highBin = 0.0; // bin position of note highNote + 1
     double methodParam = 0.0;
     AttackState* attack = nullptr;
+    const SignalAnalyzer* analyzer = nullptr; // for looking back at earlier blocks
 };
 
 class PitchEstimator

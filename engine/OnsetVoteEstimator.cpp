@@ -1,0 +1,183 @@
+#include "engine/OnsetVoteEstimator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Dsp.h"
+#include "engine/HarmonicChecks.h"
+#include "engine/SignalAnalyzer.h"
+
+namespace cantalo {
+
+using namespace pitch;
+
+namespace {
+
+constexpr double kRiseLevel = 15.0;          // level units within four blocks
+constexpr double kRisePeak = 2.0;            // log magnitude within two blocks
+constexpr double kNear = 0.8408964152537145; // 2^-0.25: three semitones down
+constexpr double kFar = 1.189207115002721;   // 2^0.25: three semitones up
+
+} // namespace
+
+OnsetVoteEstimator::OnsetVoteEstimator() : OnsetVoteEstimator(1) {}
+
+OnsetVoteEstimator::OnsetVoteEstimator(int method)
+    : method_(method), sorted_(kBins), d_(kBins), correlation_(kInputSamples)
+{}
+
+double OnsetVoteEstimator::NoPitch()
+{
+    lastResult_ = 0.0;
+    return 0.0;
+}
+
+bool OnsetVoteEstimator::BelowLowBin(int peak, double lowBin) const
+{
+    return peak < static_cast<int>(lowBin);
+}
+
+int OnsetVoteEstimator::Vote(const std::array<double, kSettlingFrames + 1>& history, int frames)
+{
+    std::array<double, kSettlingFrames + 1> note{};
+    for (int i = 1; i <= frames; ++i)
+        note[i] = FrequencyToNote(history[i], 11025, 2048); // a 0 is -infinity: no votes
+    int winner = 1;
+    int most = -1;
+    for (int i = 1; i <= frames; ++i) {
+        int votes = 0;
+        for (int j = 1; j <= frames; ++j) {
+            if (note[j] - 6.0 < note[i] && note[i] < note[j] + 6.0)
+                ++votes;
+        }
+        if (votes >= most) {
+            most = votes;
+            winner = i;
+        }
+    }
+    return winner;
+}
+
+double OnsetVoteEstimator::Estimate(const PitchInput& in)
+{
+    // 1. Floor-relative spectrum, its mean and its strong peak.
+    const double floor = UpdateNoiseFloor(in.spectrum, floor_, sorted_);
+    double* d = d_.data();
+    FloorRelative(in.spectrum, floor, d);
+    const double dmean = dsp::Mean(d, kBins);
+    const StrongPeak strong = FindStrongPeak(d, in.lowBin, in.highBin);
+    int peak = strong.peak;
+    const double dmax = strong.dmax;
+
+    // 2. Nothing stands out, or the peak is out of reach.
+    if (dmax < 6.0 || BelowLowBin(peak, in.lowBin) || peak > 1000)
+        return NoPitch();
+
+    // 3. Rising: the level or the peak bin still growing fast.
+    bool rising = false;
+    if (in.analyzer) {
+        rising = in.analyzer->GetLevel(0, -4) + kRiseLevel < in.level ||
+                 in.analyzer->GetRawSpectrum(0, -2)[peak] + kRisePeak < in.rawSpectrum[peak];
+    }
+
+    // 4. Attack state, shared with the other method that follows onsets.
+    AttackState& attack = *in.attack;
+    const bool active = attack.attackActive.load(std::memory_order_relaxed) != 0;
+    if (rising) {
+        if (!active) {
+            attack.attackActive.store(1, std::memory_order_relaxed);
+            attackPeak_ = dmax;
+        } else {
+            attackPeak_ = std::max(attackPeak_, dmax);
+        }
+        attack.framesSinceAttack.store(0, std::memory_order_relaxed);
+        return NoPitch();
+    }
+    if (active) {
+        // The attack has ended: estimate this frame in full.
+        attack.attackActive.store(0, std::memory_order_relaxed);
+        attack.framesSinceAttack.store(0, std::memory_order_relaxed);
+        attackPeak_ = std::max(attackPeak_, dmax);
+        return FullEstimate(peak, dmax, dmean, in) * kBinHz;
+    }
+
+    // 5. Steady: settle, then vote once.
+    int frames = attack.framesSinceAttack.load(std::memory_order_relaxed);
+    if (frames == 0)
+        pitchDecided_ = false;
+    if (frames <= 10)
+        attack.framesSinceAttack.store(++frames, std::memory_order_relaxed);
+    if (!pitchDecided_) {
+        resultHistory_[frames] = lastResult_;
+        if (frames <= 5 || (dmax >= 7.0 && frames <= 10 && dmax >= 0.9 * attackPeak_))
+            return FullEstimate(peak, dmax, dmean, in) * kBinHz;
+        lastResult_ = resultHistory_[Vote(resultHistory_, frames)];
+        pitchDecided_ = true;
+    }
+
+    // 6. Decided: follow the voted pitch, looking for the peak from five bins below it up. The
+    // two no-pitch returns keep the voted pitch for the frames to come.
+    if (lastResult_ <= 4.9)
+        return 0.0;
+    const int s = static_cast<int>(std::trunc(lastResult_)) - 5;
+    if (peak < s) {
+        int at = 0;
+        dsp::MaxExt(in.rawSpectrum + s, kBins - s, &at);
+        peak = s + at;
+        if (in.rawSpectrum[peak] - floor < 5.0)
+            return 0.0;
+    }
+    lastResult_ = Track(lastResult_, peak, in);
+    return lastResult_ * kBinHz;
+}
+
+double OnsetVoteEstimator::Track(double reference, int peak, const PitchInput& in)
+{
+    return TrackPitch(reference, peak, D(), in.inputBlocks);
+}
+
+double OnsetVoteEstimator::TrackPitch(double reference, int peak, const double* d,
+                                      const double* inputBlocks)
+{
+    const HarmonicLock lock = LockHarmonics(d, peak);
+    const long long r =
+        std::max(1LL, static_cast<long long>(std::floor(lock.center / reference + 0.5)));
+    const double q = std::clamp(RefinePeak(d, lock.lockIndex), lock.lockLow, lock.lockHigh);
+    const double f = q / lock.lockHarmonic;
+    double g = f / static_cast<double>(r);
+    if (q < 200.0 || g < 20.0 || f < 35.0)
+        g = RefineByAutocorrelation(g, inputBlocks, correlation_);
+    return g;
+}
+
+int OnsetVoteEstimator::Divisor(const CandidateScores& candidates, double dmax, double dmean,
+                                const PitchInput& in) const
+{
+    const PitchCandidate& best = candidates.best;
+    if (best.score >= 7.0 ||
+        (lastResult_ * kNear < best.center && best.center < lastResult_ * kFar))
+        return candidates.bestK;
+    const CheckContext context{d_.data(), dmax, dmean, in.lowBin, in.highBin, method_};
+    return ChooseDivisor(candidates.bestK, best.center, candidates.scores, context);
+}
+
+double OnsetVoteEstimator::FullEstimate(int peak, double dmax, double dmean, const PitchInput& in)
+{
+    const double* d = D();
+    const HarmonicLock lock = LockHarmonics(d, peak);
+    const CandidateScores candidates =
+        ScoreCandidates(d, peak, dmax, in.lowBin, in.highBin, kExactHarmonics);
+    const int divisor = Divisor(candidates, dmax, dmean, in);
+
+    const double q = std::clamp(RefinePeak(d, lock.lockIndex), lock.lockLow, lock.lockHigh);
+    const double f1 = q / lock.lockHarmonic;
+    double g = f1 / divisor;
+    if (g < in.lowBin || g > in.highBin)
+        return NoPitch();
+    if (q < 200.0 || g < 20.0 || f1 < 35.0)
+        g = RefineByAutocorrelation(g, in.inputBlocks, correlation_);
+    lastResult_ = g;
+    return g;
+}
+
+} // namespace cantalo

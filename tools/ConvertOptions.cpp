@@ -82,6 +82,12 @@ const std::map<std::string, ValueRule>& ValueOptions()
               o.presetPath = v;
               return !v.empty();
           }}},
+        {"--noise-print",
+         {"an audio file of the background noise alone",
+          [](const std::string& v, ConvertOptions& o) {
+              o.noisePath = v;
+              return !v.empty();
+          }}},
         {"--levels",
          {"three numbers MIN,ONSET,MAX",
           [](const std::string& v, ConvertOptions& o) {
@@ -256,6 +262,10 @@ std::string ConvertUsage()
          "\n"
          "Settings (unset values come from --preset, else the main panel's defaults):\n"
          "  --preset FILE.set   the engine and MIDI settings of a preset file\n"
+         "  --noise-print NOISE\n"
+         "                      noise reduction on, with the noise print taken from the\n"
+         "                      start of the audio file NOISE (the background noise alone,\n"
+         "                      at least 0.65 s)\n"
          "  --levels MIN,ONSET,MAX\n"
          "                      volume levels in the level unit, 20 ln(half peak-to-peak),\n"
          "                      MIN <= ONSET <= MAX <= 0 (default "

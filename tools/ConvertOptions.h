@@ -20,6 +20,7 @@ struct ConvertOptions
     std::string tracePath;  // empty: no trace; "-": standard output
     std::string outputPath; // Standard MIDI File; empty: none
     std::string presetPath; // ".set" file; empty: the panel's defaults
+    std::string noisePath;  // background noise alone: noise reduction with its print
 
     // Engine settings.
     std::optional<double> minLevel, onsetLevel, maxLevel;

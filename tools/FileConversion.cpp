@@ -1,5 +1,6 @@
 #include "tools/FileConversion.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "app/FileIo.h"
 #include "app/Preset.h"
 #include "audio/FileSource.h"
+#include "engine/AnalysisUnit.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
 #include "midi/SystemMidiDevice.h"
@@ -22,6 +24,9 @@ FileConversion* gConversion = nullptr;
 
 constexpr double kBlockSeconds = 2048.0 / 44100.0;
 constexpr double kProgressAfterSeconds = 5.0; // shorter files need no progress bar
+// The noise print starts once the 11025 Hz unit's window (four blocks) holds only the file.
+constexpr long long kNoiseWarmUpBlocks = 4;
+constexpr long long kNoiseFileBlocks = kNoiseWarmUpBlocks + AnalysisUnit::kNoiseFrames;
 
 } // namespace
 
@@ -62,6 +67,13 @@ void FileConversion::OnNote(const NoteEvent* event)
 {
     FileConversion& self = *gConversion;
     const long long block = self.blocks_++;
+    if (self.noisePass_) {
+        // Asked for between blocks on the capture thread, so it takes the same blocks of the
+        // file on every run.
+        if (block + 1 == kNoiseWarmUpBlocks)
+            self.engine_->CaptureNoisePrint();
+        return;
+    }
     if (self.wantTrace_)
         self.trace_ += TraceLine(block, *event);
     std::lock_guard lock(self.outputMutex_);
@@ -75,6 +87,16 @@ void FileConversion::OnConverterStopped()
     std::lock_guard lock(outputMutex_);
     if (output_ && midiSettings_.midiOutEnabled)
         output_->Silence();
+}
+
+void FileConversion::OnNoisePrintCaptured(const double* print11025, const double* print44100)
+{
+    // A capture cut short by the end of the file comes without prints.
+    if (!noisePass_ || !print11025 || !print44100)
+        return;
+    std::copy_n(print11025, preset_->noisePrint0.size(), preset_->noisePrint0.begin());
+    std::copy_n(print44100, preset_->noisePrint1.size(), preset_->noisePrint1.begin());
+    printCaptured_ = true;
 }
 
 void FileConversion::Fail(const std::string& text)
@@ -143,6 +165,39 @@ bool FileConversion::Prepare(const ConvertOptions& o)
     return true;
 }
 
+bool FileConversion::CaptureNoisePrint(const std::string& path)
+{
+    auto source = std::make_unique<FileSource>(path, FileSource::Pace::Fast);
+    source_ = source.get();
+    noisePass_ = true;
+    blocks_ = 0;
+    engine_ = CreateConverterEngine(this, std::move(source));
+    // The print is taken from the raw spectra: the conversion settings play no part in it.
+    bool started = engine_ && engine_->StartConverting(ConverterSettings{}) == 0;
+    while (started && !printCaptured_ &&
+           !source_->WaitUntilFinished(std::chrono::milliseconds(20))) {
+        if (!engine_->IsConverting() || failed_)
+            break;
+    }
+    if (engine_)
+        engine_->StopConverting();
+    source_ = nullptr;
+    engine_.reset(); // waits for the capture thread
+    noisePass_ = false;
+    blocks_ = 0;
+    if (!started || failed_)
+        return false;
+    if (!printCaptured_) {
+        char seconds[16];
+        std::snprintf(seconds, sizeof seconds, "%.2f", kNoiseFileBlocks * kBlockSeconds);
+        Fail("noise file " + path + " is too short for a noise print: it needs " +
+             std::to_string(kNoiseFileBlocks) + " blocks of 2048 samples (" + seconds + " s)");
+        return false;
+    }
+    engineSettings_.filterMode = 1;
+    return true;
+}
+
 bool FileConversion::ApplyEngineSettings()
 {
     // Each setter shows the engine's message for a value it refuses.
@@ -174,6 +229,8 @@ void FileConversion::ShowProgress(bool final)
 int FileConversion::Run(const ConvertOptions& o)
 {
     if (!Prepare(o))
+        return 1;
+    if (!o.noisePath.empty() && !CaptureNoisePrint(o.noisePath))
         return 1;
     wantTrace_ = !o.tracePath.empty();
 

@@ -42,6 +42,9 @@ public:
 private:
     static void OnNote(const NoteEvent* event);
     bool Prepare(const ConvertOptions& options);
+    // Runs the start of a file of background noise through an engine of its own and keeps the
+    // print it captures; noise reduction is on afterwards.
+    bool CaptureNoisePrint(const std::string& path);
     bool ApplyEngineSettings();
     void ShowProgress(bool final);
     bool WriteTrace(const std::string& path);
@@ -50,7 +53,7 @@ private:
     // ConverterSink
     NoteCallback GetNoteCallback() override { return &FileConversion::OnNote; }
     void OnConverterStopped() override;
-    void OnNoisePrintCaptured(const double*, const double*) override {}
+    void OnNoisePrintCaptured(const double* print11025, const double* print44100) override;
     void OnConverterError(int code) override;
 
     MessagePresenter& messages_;
@@ -71,6 +74,8 @@ private:
     std::string trace_;
     std::atomic<long long> blocks_{0};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> noisePass_{false};     // the engine hears the noise file
+    std::atomic<bool> printCaptured_{false}; // and has delivered its print
 };
 
 } // namespace cantalo::convert

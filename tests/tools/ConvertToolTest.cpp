@@ -364,3 +364,61 @@ TEST_F(ConvertTool, DevicesAreListedAndUnknownOnesRefused)
     EXPECT_NE(unknown.exitCode, 0);
     EXPECT_NE(unknown.output.find("no MIDI device 999"), std::string::npos) << unknown.output;
 }
+
+TEST_F(ConvertTool, NoisePrintFromTheNoiseAloneTakesTheHumOut)
+{
+    // Mains hum (50 Hz and five harmonics) alone, and under a harmonic A4 that starts after a
+    // second; the hum is loud enough to take the pitch away from the tone.
+    const auto write = [&](const std::string& name, long frames, bool tone) {
+        const fs::path path = dir_ / name;
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        std::vector<short> samples(frames);
+        for (long n = 0; n < frames; ++n) {
+            double x = 0.0;
+            for (int k = 1; k <= 6; ++k)
+                x += 0.3 / k * std::sin(2.0 * M_PI * 50.0 * k * n / 44100.0);
+            if (tone && n >= 44100)
+                for (int h = 1; h <= 4; ++h)
+                    x += 0.3 / h * std::sin(2.0 * M_PI * 440.0 * h * n / 44100.0);
+            samples[n] = static_cast<short>(std::lround(x * 32767.0));
+        }
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        sf_write_short(f, samples.data(), frames);
+        sf_close(f);
+        return path.string();
+    };
+    const std::string input = write("tone-hum.wav", 4 * 44100, true);
+    const std::string hum = write("hum.wav", 44100, false);
+    const auto blocksOfA4 = [](const std::string& trace) {
+        int count = 0;
+        for (const auto& line : Lines(trace))
+            count += line.find(",69,") != std::string::npos;
+        return count;
+    };
+    const Result plain = RunTool(input + " --trace -");
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    const Result reduced = RunTool(input + " --trace - --noise-print " + hum);
+    ASSERT_EQ(reduced.exitCode, 0) << reduced.output;
+    // Three seconds of tone are 64 blocks.
+    EXPECT_LT(blocksOfA4(plain.output), 20);
+    EXPECT_GT(blocksOfA4(reduced.output), 55);
+    EXPECT_EQ(Lines(reduced.output).size(), Lines(plain.output).size());
+    EXPECT_EQ(RunTool(input + " --trace - --noise-print " + hum).output, reduced.output);
+
+    // The print needs fourteen blocks of noise; a shorter or missing file stops the conversion.
+    const fs::path trace = dir_ / "reduced.csv";
+    const std::string shortNoise = write("short.wav", 13 * 2048, false);
+    const Result tooShort =
+        RunTool(input + " --trace " + trace.string() + " --noise-print " + shortNoise);
+    EXPECT_NE(tooShort.exitCode, 0);
+    EXPECT_NE(tooShort.output.find("too short for a noise print"), std::string::npos)
+        << tooShort.output;
+    const Result missing = RunTool(input + " --trace " + trace.string() + " --noise-print " +
+                                   (dir_ / "none.wav").string());
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find("none.wav"), std::string::npos) << missing.output;
+    EXPECT_FALSE(fs::exists(trace));
+}

@@ -73,11 +73,15 @@ void BM_BlockPath(benchmark::State& state)
 }
 BENCHMARK(BM_BlockPath)->Arg(0)->Arg(1)->Arg(2)->ArgName("method");
 
-void BM_ConvertFileTrace(benchmark::State& state)
+// Whole-file conversion with orcantalo-convert's code: a generated melody as a WAV file, run
+// with a trace (argument 0) or into a Standard MIDI File (argument 1).
+void BM_ConvertFile(benchmark::State& state)
 {
-    const double seconds = 120.0;
-    const auto path = std::filesystem::temp_directory_path() / "orc-bench-convert.wav";
-    const auto trace = std::filesystem::temp_directory_path() / "orc-bench-convert.csv";
+    const bool midi = state.range(0) == 1;
+    const double seconds = midi ? 600.0 : 120.0;
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto path = dir / "orc-bench-convert.wav";
+    const auto out = dir / (midi ? "orc-bench-convert.mid" : "orc-bench-convert.csv");
     {
         SF_INFO info{};
         info.samplerate = kRate;
@@ -91,7 +95,8 @@ void BM_ConvertFileTrace(benchmark::State& state)
     StderrPresenter messages;
     convert::ConvertOptions options;
     options.input = path;
-    options.tracePath = trace;
+    options.quiet = true;
+    (midi ? options.outputPath : options.tracePath) = out;
     for (auto _ : state) {
         convert::FileConversion conversion(messages);
         if (conversion.Run(options) != 0)
@@ -100,8 +105,13 @@ void BM_ConvertFileTrace(benchmark::State& state)
     state.counters["rt_factor"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * seconds, benchmark::Counter::kIsRate);
     std::filesystem::remove(path);
-    std::filesystem::remove(trace);
+    std::filesystem::remove(out);
 }
-BENCHMARK(BM_ConvertFileTrace)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("midi")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Dsp.h"
 #include "engine/HarmonicChecks.h"
@@ -142,12 +143,10 @@ double OnsetVoteEstimator::TrackPitch(double reference, int peak, const double* 
     const HarmonicLock lock = LockHarmonics(d, peak);
     const long long r =
         std::max(1LL, static_cast<long long>(std::floor(lock.center / reference + 0.5)));
-    const double q = std::clamp(RefinePeak(d, lock.lockIndex), lock.lockLow, lock.lockHigh);
-    const double f = q / lock.lockHarmonic;
-    double g = f / static_cast<double>(r);
-    if (q < 200.0 || g < 20.0 || f < 35.0)
-        g = RefineByAutocorrelation(g, inputBlocks, correlation_);
-    return g;
+    // No range check on this path.
+    const double unbounded = std::numeric_limits<double>::infinity();
+    return PitchFromLock(d, lock, static_cast<double>(r), -unbounded, unbounded, inputBlocks,
+                         correlation_);
 }
 
 int OnsetVoteEstimator::Divisor(const CandidateScores& candidates, double dmax, double dmean,
@@ -169,13 +168,10 @@ double OnsetVoteEstimator::FullEstimate(int peak, double dmax, double dmean, con
         ScoreCandidates(d, peak, dmax, in.lowBin, in.highBin, kExactHarmonics);
     const int divisor = Divisor(candidates, dmax, dmean, in);
 
-    const double q = std::clamp(RefinePeak(d, lock.lockIndex), lock.lockLow, lock.lockHigh);
-    const double f1 = q / lock.lockHarmonic;
-    double g = f1 / divisor;
-    if (g < in.lowBin || g > in.highBin)
+    const double g =
+        PitchFromLock(d, lock, divisor, in.lowBin, in.highBin, in.inputBlocks, correlation_);
+    if (g == 0.0)
         return NoPitch();
-    if (q < 200.0 || g < 20.0 || f1 < 35.0)
-        g = RefineByAutocorrelation(g, in.inputBlocks, correlation_);
     lastResult_ = g;
     return g;
 }

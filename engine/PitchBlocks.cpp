@@ -214,4 +214,18 @@ double RefineByAutocorrelation(double g, const double* inputBlocks, std::span<do
     return 0.5 * (44100.0 / (lag - 0.5) + 44100.0 / (lag + 0.5)) * kHzToBin;
 }
 
+double PitchFromLock(const double* d, const HarmonicLock& lock, double divisor, double lowBin,
+                     double highBin, const double* inputBlocks, std::span<double> scratch)
+{
+    const double q = std::clamp(RefinePeak(d, lock.lockIndex), lock.lockLow, lock.lockHigh);
+    const double f1 = q / lock.lockHarmonic;
+    const double g = f1 / divisor;
+    if (g < lowBin || g > highBin)
+        return 0.0;
+    // Low pitches gain from the finer resolution of the 44100 Hz periods.
+    if (q < 200.0 || g < 20.0 || f1 < 35.0)
+        return RefineByAutocorrelation(g, inputBlocks, scratch);
+    return g;
+}
+
 } // namespace cantalo::pitch

@@ -73,4 +73,10 @@ double FrequencyToNote(double x, double a, double b);
 // interval is too narrow to matter or its periods do not fit the input.
 double RefineByAutocorrelation(double g, const double* inputBlocks, std::span<double> scratch);
 
+// The fundamental in bins from a harmonic lock: the locked harmonic refined by spline within
+// the lock's interval, divided by its harmonic number and by `divisor`. 0 when that lies outside
+// [lowBin, highBin]; low pitches are refined again by autocorrelation of the input.
+double PitchFromLock(const double* d, const HarmonicLock& lock, double divisor, double lowBin,
+                     double highBin, const double* inputBlocks, std::span<double> scratch);
+
 } // namespace cantalo::pitch

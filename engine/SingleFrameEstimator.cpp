@@ -49,16 +49,11 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
         (previousResult_ * near < best.center && best.center < previousResult_ * far))
         divisor = candidates.bestK;
 
-    // 6., 7. Refine the locked harmonic and derive the fundamental.
-    const double q = std::clamp(RefinePeak(d, lock.lockIndex), lock.lockLow, lock.lockHigh);
-    const double f1 = q / lock.lockHarmonic;
-    double g = f1 / divisor;
-    if (g < in.lowBin || g > in.highBin)
+    // 6. - 8. Refine the locked harmonic and derive the fundamental.
+    const double g =
+        PitchFromLock(d, lock, divisor, in.lowBin, in.highBin, in.inputBlocks, correlation_);
+    if (g == 0.0)
         return NoPitch();
-
-    // 8. Low pitches gain from the finer resolution of the 44100 Hz periods.
-    if (q < 200.0 || g < 20.0 || f1 < 35.0)
-        g = RefineByAutocorrelation(g, in.inputBlocks, correlation_);
 
     previousResult_ = g;
     return g * kBinHz;

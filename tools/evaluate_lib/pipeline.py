@@ -1,0 +1,101 @@
+"""One piece of the evaluation set (a melody on one voice) through every condition and every
+transcriber, in a folder of its own that is removed afterwards; the pieces run in parallel."""
+
+import multiprocessing
+import os
+import shutil
+import sys
+import tempfile
+import time
+import zlib
+
+from . import render
+from . import tools
+
+AUBIO = "aubio"
+AUBIO_PITCH = "aubiopitch"
+
+
+def converter_key(method, onset):
+    return ("converter", method, onset)
+
+
+class Job:
+    def __init__(self, melody, instrument, conditions, methods, onsets, with_aubio, converter,
+                 soundfont, work):
+        self.melody = melody
+        self.instrument = instrument
+        self.conditions = conditions
+        self.methods = methods
+        self.onsets = onsets
+        self.with_aubio = with_aubio
+        self.converter = converter
+        self.soundfont = soundfont
+        self.work = work
+
+
+def run_piece(job):
+    folder = tempfile.mkdtemp(prefix="piece-", dir=job.work)
+    try:
+        return _run_piece(job, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def _run_piece(job, folder):
+    midi, shift = render.voiced_file(job.melody, job.instrument, folder)
+    track, truth = render.load_truth(midi)
+    clean = render.render(midi, job.soundfont, folder)
+    blocks = len(clean) // 2048
+    name = os.path.splitext(os.path.basename(job.melody))[0]
+    outputs = {}
+    heard = {}  # aubio's results by the audio they came from
+    for condition in job.conditions:
+        samples, alone = clean, None
+        audio_key = (condition.noise, condition.snr)
+        if condition.noise:
+            # The same noise for a melody and voice in every condition of one kind, so that the
+            # conditions with and without noise reduction hear the same sound.
+            seed = zlib.crc32(("%s/%d/%s" % (name, job.instrument.program, condition.noise))
+                              .encode())
+            samples, alone = render.with_noise(clean, track, condition.noise, condition.snr, seed)
+        wav = os.path.join(folder, "input.wav")
+        render.write_wav(wav, samples)
+        noise_print = None
+        if condition.reduction:
+            noise_print = os.path.join(folder, "noise.wav")
+            render.write_wav(noise_print, alone)
+        results = {}
+        for method in job.methods:
+            for onset in job.onsets:
+                results[converter_key(method, onset)] = tools.converter(
+                    job.converter, wav, blocks, method, onset, folder, noise_print)
+        if job.with_aubio:
+            # aubio has no noise reduction: the same sound gives the same result.
+            if audio_key not in heard:
+                heard[audio_key] = tools.aubio(wav, blocks)
+            results[AUBIO], results[AUBIO_PITCH] = heard[audio_key]
+        outputs[condition.name] = results
+    return dict(melody=name, instrument=job.instrument.name, shift=shift,
+                seconds=len(clean) / render.RATE, track=track, truth=truth, outputs=outputs)
+
+
+def run_all(jobs, processes, log=sys.stderr):
+    """Every job's record, in the order of the jobs."""
+    records = [None] * len(jobs)
+    start = time.perf_counter()
+    with multiprocessing.Pool(processes) as pool:
+        done = 0
+        for index, record in pool.imap_unordered(_indexed, list(enumerate(jobs))):
+            records[index] = record
+            done += 1
+            print("[%d/%d] %s on %s (%.0f s so far)" % (done, len(jobs), record["melody"],
+                                                        record["instrument"],
+                                                        time.perf_counter() - start),
+                  file=log, flush=True)
+    return records
+
+
+def _indexed(item):
+    index, job = item
+    return index, run_piece(job)

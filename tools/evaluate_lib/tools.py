@@ -1,0 +1,86 @@
+"""The transcribers under test, run as a user runs them, each turned into notes (onset, offset,
+MIDI note) and a sounding pitch per 2048-sample block (fractional MIDI note, NaN for silence),
+with the wall and processor time the run took."""
+
+import os
+import resource
+import subprocess
+import time
+from collections import namedtuple
+
+import numpy as np
+
+from . import midi_track
+
+BLOCK_SECONDS = 2048 / 44100.0
+
+Output = namedtuple("Output", "notes frames wall cpu")
+
+
+def _run(command):
+    """(standard output, wall seconds, processor seconds of the child)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          stdin=subprocess.DEVNULL, timeout=900)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    if done.returncode != 0:
+        raise RuntimeError("%s failed (exit %d): %s" % (" ".join(command), done.returncode,
+                                                        done.stderr.decode(errors="replace")))
+    return done.stdout.decode(errors="replace"), wall, cpu
+
+
+def block_centres(blocks):
+    return (np.arange(blocks) + 0.5) * BLOCK_SECONDS
+
+
+def converter(exe, wav, blocks, method, onset, folder, noise_print=None):
+    """orcantalo-convert at one method and onset sensitivity, scored on its MIDI file: what a
+    synthesizer plays in each block is the state after the block's messages."""
+    mid = os.path.join(folder, "out-m%d-o%d.mid" % (method, onset))
+    command = [exe, wav, "-o", mid, "--method", str(method), "--onset", str(onset), "-q"]
+    if noise_print:
+        command += ["--noise-print", noise_print]
+    _, wall, cpu = _run(command)
+    track = midi_track.read_pitch_track(mid)
+    os.remove(mid)
+    return Output(track.notes, track.at(block_centres(blocks)).astype(np.float32), wall, cpu)
+
+
+def aubio_notes(wav):
+    """aubionotes with its defaults: notes 'MIDI onset offset' per line."""
+    text, wall, cpu = _run(["aubionotes", "-i", wav])
+    notes = []
+    for line in text.splitlines():
+        fields = line.split()
+        if len(fields) == 3:
+            pitch, onset, offset = (float(f) for f in fields)
+            if offset > onset and pitch > 0:
+                notes.append((onset, offset, pitch))
+    return notes, wall, cpu
+
+
+def aubio_pitch(wav, blocks):
+    """aubiopitch with its defaults (yinfft), one 'time Hz' line per hop, 0 Hz where silent.
+    A block sounds when most of its hops have a pitch; its pitch is their median."""
+    text, wall, cpu = _run(["aubiopitch", "-i", wav])
+    data = np.array([[float(v) for v in line.split()[:2]] for line in text.splitlines()
+                     if len(line.split()) >= 2]).reshape(-1, 2)
+    frames = np.full(blocks, np.nan, dtype=np.float32)
+    index = np.floor(data[:, 0] / BLOCK_SECONDS).astype(int)
+    pitch = midi_track.hz_note(data[:, 1])
+    for b in range(blocks):
+        values = pitch[index == b]
+        voiced = values[~np.isnan(values)]
+        if len(values) and len(voiced) * 2 > len(values):
+            frames[b] = np.median(voiced)
+    return frames, wall, cpu
+
+
+def aubio(wav, blocks):
+    notes, notes_wall, notes_cpu = aubio_notes(wav)
+    frames, pitch_wall, pitch_cpu = aubio_pitch(wav, blocks)
+    return (Output(notes, frames, notes_wall, notes_cpu),
+            Output(None, None, pitch_wall, pitch_cpu))

@@ -237,6 +237,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         error = "no input file given (see --help)";
         return std::nullopt;
     }
+    if (o.beta && o.method.value_or(0) != 2) {
+        error = "--beta applies to --method 2 only";
+        return std::nullopt;
+    }
     if (o.tracePath.empty() && o.outputPath.empty()) {
         error = "nothing to write: give -o FILE.mid and/or --trace FILE (see --help)";
         return std::nullopt;

@@ -153,6 +153,7 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
         {{"in.wav", "-o", "x.mid", "--octave", "6"}, "--octave"},
         {{"in.wav", "-o", "x.mid", "--volume-mode", "loud"}, "--volume-mode"},
         {{"in.wav", "-o", "x.mid", "--device", "-2"}, "--device"},
+        {{"in.wav", "-o", "x.mid", "--beta", "0.001"}, "--method 2 only"},
         {{"a.wav", "b.wav", "--trace", "-"}, "more than one input"},
     };
     for (const Bad& b : bad) {
@@ -207,6 +208,9 @@ TEST_F(ConvertTool, FailuresSayWhyAndWriteNothing)
         {wav.string() + " --notes 36,40", "PGM_ERR: Cannot set note range: Invalid parameter"},
         {wav.string() + " --bend-range 0", "PGM_ERR: Cannot set pitchbend: Invalid parameter"},
         {wav.string() + " --onset 27", "PGM_ERR: Cannot set onset control: Invalid parameter"},
+        {wav.string() + " --method 3", "PGM_ERR: Cannot set instrument: Invalid parameter"},
+        {wav.string() + " --method 2 --beta 0.003",
+         "PGM_ERR: Cannot set instrument: Invalid parameter"},
         {wav.string() + " --levels -10,-20,-5", "ERROR: "},
         {wav.string() + " --bogus", "unknown option --bogus"},
     };

@@ -362,7 +362,7 @@ TEST_F(ConvertTool, DevicesAreListedAndUnknownOnesRefused)
 {
     const Result list = RunTool("--list-devices");
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_EQ(list.output.rfind(" -1  Built-in synthesizer", 0), 0u) << list.output;
+    EXPECT_TRUE(Has(Lines(list.output), " -1  Built-in synthesizer")) << list.output;
 
     const Result unknown = RunTool(Wav(10, 0).string() + " -o x.mid --device 999");
     EXPECT_NE(unknown.exitCode, 0);

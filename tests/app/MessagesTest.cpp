@@ -8,7 +8,7 @@
 
 #include "app/Messages.h"
 #include "app/StderrPresenter.h"
-#include "tests/app/RecordingPresenter.h"
+#include "tests/support/RecordingPresenter.h"
 
 using namespace cantalo;
 
@@ -100,7 +100,7 @@ TEST(Messages, ConverterErrorsShowTheirStringWithExactText)
 {
     for (const auto& [code, text] : kConverterErrors) {
         EXPECT_EQ(ConverterErrorString(code), 61249 - code);
-        fakes::RecordingPresenter presenter;
+        test::RecordingPresenter presenter;
         ShowConverterError(presenter, code);
         ASSERT_EQ(presenter.shown.size(), 1u) << code;
         EXPECT_EQ(presenter.shown[0].stringNumber, 61249 - code);
@@ -112,7 +112,7 @@ TEST(Messages, ConverterErrorsShowTheirStringWithExactText)
 TEST(Messages, CodesOutsideTheConverterRangeShowNothing)
 {
     for (int code : {0, 1, -26, -100}) {
-        fakes::RecordingPresenter presenter;
+        test::RecordingPresenter presenter;
         EXPECT_EQ(ConverterErrorString(code), 0);
         EXPECT_EQ(ShowConverterError(presenter, code), 0);
         EXPECT_TRUE(presenter.shown.empty()) << code;

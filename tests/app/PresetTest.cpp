@@ -1,22 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "app/Preset.h"
-#include "tests/app/RecordingPresenter.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using namespace cantalo;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test::WriteBytes;
 
 constexpr int kDevices = 2;
 constexpr std::size_t kChannelOffset = 86;
@@ -83,28 +84,9 @@ std::int32_t GetInt(const std::vector<std::uint8_t>& bytes, std::size_t at)
 class PresetFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "orc-preset-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(folder_.IsCreated()); }
 
-    fs::path Path(const char* name) const { return dir_ / name; }
-
-    void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::vector<std::uint8_t> ReadBytes(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    fs::path Path(const char* name) const { return folder_.Path() / name; }
 
     // Loads the file over a preset holding `Different()` values.
     bool LoadOverDifferent(const fs::path& path, Preset& loaded)
@@ -122,8 +104,8 @@ protected:
         return count;
     }
 
-    fs::path dir_;
-    fakes::RecordingPresenter messages_;
+    const test::TemporaryDirectory folder_{"orc-preset"};
+    test::RecordingPresenter messages_;
 };
 
 } // namespace
@@ -379,15 +361,12 @@ TEST_F(PresetFile, FailedSaveLeavesTheOldPresetWhole)
     ASSERT_TRUE(WritePresetFile(path, Different(), &messages_));
 
     // A file size limit below the preset's size makes the write itself fail.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WritePresetFile(path, Preset{}, &messages_);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.IsSet());
+        written = WritePresetFile(path, Preset{}, &messages_);
+    }
 
     EXPECT_FALSE(written);
     ASSERT_EQ(messages_.shown.size(), 1u);
@@ -396,10 +375,7 @@ TEST_F(PresetFile, FailedSaveLeavesTheOldPresetWhole)
     ASSERT_TRUE(ReadPresetFile(path, loaded, kDevices, &messages_));
     EXPECT_TRUE(loaded == Different());
     // No half-written file is left beside it.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(folder_.EntryCount(), 1u);
 }
 
 TEST(PresetName, NamesThatCouldLeaveTheFolderAreRejected)

@@ -13,12 +13,12 @@
 #include <numbers>
 #include <random>
 #include <thread>
-#include <unistd.h>
 
 #include "audio/CaptureDevice.h"
 #include "audio/FileSource.h"
 #include "engine/ConverterErrors.h"
 #include "tests/audio/RecordingClient.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace cantalo::test {
 namespace {
@@ -31,18 +31,7 @@ constexpr unsigned kBlock = 2048;
 class FileSourceTest : public ::testing::Test
 {
 protected:
-    FileSourceTest()
-    {
-        static int count = 0;
-        folder = fs::temp_directory_path() /
-                 ("orc-filesource-" + std::to_string(getpid()) + "-" + std::to_string(count++));
-        fs::create_directories(folder);
-    }
-    ~FileSourceTest() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(directory.IsCreated()); }
 
     // Writes interleaved frames; shorts are written as they are, doubles as libsndfile converts
     // them to `format`.
@@ -89,7 +78,8 @@ protected:
         return 0;
     }
 
-    fs::path folder;
+    const TemporaryDirectory directory{"orc-filesource"};
+    const fs::path folder = directory.Path();
     RecordingClient client;
     std::unique_ptr<CaptureDevice> device;
     FileSource* source = nullptr;

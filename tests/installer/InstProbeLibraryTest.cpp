@@ -7,35 +7,28 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "TemporaryFolder.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using cantalo::test::ReadText;
+using cantalo::test::WriteText;
 using ProbeFunction = std::int32_t (*)();
 
 // This system has no DirectDraw at all.
 constexpr std::int32_t kExpectedCode = 0;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class InstProbeLibrary : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.Valid());
+        ASSERT_TRUE(folder_.IsCreated());
         handle_ = ::dlopen(INSTPROBE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << ::dlerror();
         probe_ = reinterpret_cast<ProbeFunction>(::dlsym(handle_, "ISDLL4ORVKIT200"));
@@ -50,7 +43,7 @@ protected:
     }
     void UseStore(const fs::path& path) { ::setenv("ORC_INSTPROBE_STORE", path.c_str(), 1); }
 
-    cantalo::testing::TemporaryFolder folder_;
+    const cantalo::test::TemporaryDirectory folder_{"instprobe"};
     void* handle_ = nullptr;
     ProbeFunction probe_ = nullptr;
 };
@@ -61,7 +54,7 @@ TEST_F(InstProbeLibrary, EveryCallReturnsTheCodeAndRewritesTheOneValue)
 {
     const fs::path store = folder_.Path() / "Orvantis.conf";
     {
-        std::ofstream(store) << "[General]\nDXVER=2048\nInstallDir=/opt/orvantis\n\n[Tools]\nX=y\n";
+        WriteText(store, "[General]\nDXVER=2048\nInstallDir=/opt/orvantis\n\n[Tools]\nX=y\n");
     }
     UseStore(store);
 
@@ -70,8 +63,8 @@ TEST_F(InstProbeLibrary, EveryCallReturnsTheCodeAndRewritesTheOneValue)
 
     const std::string expected = "[General]\nDXVER=" + std::to_string(kExpectedCode) +
                                  "\nInstallDir=/opt/orvantis\n\n[Tools]\nX=y\n";
-    EXPECT_EQ(ReadFile(store), expected);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadText(store), expected);
+    EXPECT_EQ(folder_.EntryCount(), 1u);
 }
 
 TEST_F(InstProbeLibrary, CreatesTheStoreWhenItIsMissing)
@@ -79,16 +72,16 @@ TEST_F(InstProbeLibrary, CreatesTheStoreWhenItIsMissing)
     const fs::path store = folder_.Path() / "xdg" / "Orvantis.conf";
     UseStore(store);
     EXPECT_EQ(probe_(), kExpectedCode);
-    EXPECT_EQ(ReadFile(store), "[General]\nDXVER=" + std::to_string(kExpectedCode) + "\n");
+    EXPECT_EQ(ReadText(store), "[General]\nDXVER=" + std::to_string(kExpectedCode) + "\n");
 }
 
 TEST_F(InstProbeLibrary, UnwritableStoreStillReturnsTheCode)
 {
     const fs::path notAFolder = folder_.Path() / "plain";
-    std::ofstream(notAFolder) << "x\n";
+    WriteText(notAFolder, "x\n");
     UseStore(notAFolder / "Orvantis.conf");
     EXPECT_EQ(probe_(), kExpectedCode);
-    EXPECT_EQ(ReadFile(notAFolder), "x\n");
+    EXPECT_EQ(ReadText(notAFolder), "x\n");
 }
 
 TEST_F(InstProbeLibrary, WritesNoDebugLineWhenDirectDrawIsMissing)

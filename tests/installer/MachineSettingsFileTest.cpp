@@ -4,44 +4,28 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "TemporaryFolder.h"
 #include "installer/MachineSettingsFile.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using namespace cantalo::instprobe;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using cantalo::test::ReadText;
+using cantalo::test::WriteText;
 
 class MachineSettingsFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.Valid()); }
+    void SetUp() override { ASSERT_TRUE(folder_.IsCreated()); }
     fs::path In(const char* name) const { return folder_.Path() / name; }
-    std::size_t EntryCount() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()));
-    }
 
-    cantalo::testing::TemporaryFolder folder_;
+    const cantalo::test::TemporaryDirectory folder_{"instprobe"};
 };
 
 } // namespace
@@ -84,13 +68,13 @@ TEST_F(MachineSettingsFileTest, SetsOneValueAndKeepsEverythingElse)
         const fs::path path = In("Orvantis.conf");
         fs::remove(path);
         if (c.before)
-            WriteFile(path, *c.before);
+            WriteText(path, *c.before);
         ASSERT_TRUE(MachineSettingsFile(path.string()).SetString("DXVER", "0"));
-        EXPECT_EQ(ReadFile(path), c.after);
+        EXPECT_EQ(ReadText(path), c.after);
         // Setting it again changes nothing: the write is idempotent.
         ASSERT_TRUE(MachineSettingsFile(path.string()).SetString("DXVER", "0"));
-        EXPECT_EQ(ReadFile(path), c.after);
-        EXPECT_EQ(EntryCount(), 1u) << "a temporary file was left behind";
+        EXPECT_EQ(ReadText(path), c.after);
+        EXPECT_EQ(folder_.EntryCount(), 1u) << "a temporary file was left behind";
     }
 }
 
@@ -98,7 +82,7 @@ TEST_F(MachineSettingsFileTest, CreatesMissingFoldersAndAReadableFile)
 {
     const fs::path path = In("etc/xdg/Orvantis.conf");
     ASSERT_TRUE(MachineSettingsFile(path.string()).SetString("DXVER", "2048"));
-    EXPECT_EQ(ReadFile(path), "[General]\nDXVER=2048\n");
+    EXPECT_EQ(ReadText(path), "[General]\nDXVER=2048\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
@@ -108,22 +92,22 @@ TEST_F(MachineSettingsFileTest, KeepsTheFilesModeAndItsSymbolicLink)
 {
     const fs::path real = In("real.conf");
     const fs::path link = In("Orvantis.conf");
-    WriteFile(real, "[General]\nDXVER=1\n");
+    WriteText(real, "[General]\nDXVER=1\n");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(real, link);
 
     ASSERT_TRUE(MachineSettingsFile(link.string()).SetString("DXVER", "0"));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(real), "[General]\nDXVER=0\n");
+    EXPECT_EQ(ReadText(real), "[General]\nDXVER=0\n");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(EntryCount(), 2u);
+    EXPECT_EQ(folder_.EntryCount(), 2u);
 }
 
 TEST_F(MachineSettingsFileTest, UnwritableLocationFailsAndChangesNothing)
 {
     // Locations that refuse a file even to root.
-    WriteFile(In("plain"), "not a folder\n");
+    WriteText(In("plain"), "not a folder\n");
     fs::create_directory(In("Orvantis.conf"));
     const fs::path places[] = {In("plain/Orvantis.conf"), In("Orvantis.conf"),
                                "/proc/Orvantis.conf"};
@@ -131,10 +115,10 @@ TEST_F(MachineSettingsFileTest, UnwritableLocationFailsAndChangesNothing)
         SCOPED_TRACE(place.string());
         EXPECT_FALSE(MachineSettingsFile(place.string()).SetString("DXVER", "0"));
     }
-    EXPECT_EQ(ReadFile(In("plain")), "not a folder\n");
+    EXPECT_EQ(ReadText(In("plain")), "not a folder\n");
     EXPECT_TRUE(fs::is_directory(In("Orvantis.conf")));
     EXPECT_TRUE(fs::is_empty(In("Orvantis.conf")));
-    EXPECT_EQ(EntryCount(), 2u);
+    EXPECT_EQ(folder_.EntryCount(), 2u);
 }
 
 TEST(MachineSettingsFilePath, EnvironmentOverridesTheSystemLocation)

@@ -4,24 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "JackDummyServer.h"
 #include "JackServerFixture.h"
 #include "JackTestClient.h"
-#include "app/Messages.h"
 #include "engine/NoteEvent.h"
 #include "midi/FluidSynthDevice.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidiDevice.h"
+#include "tests/support/JackServer.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace cantalo {
 namespace {
@@ -32,18 +31,6 @@ using namespace std::chrono_literals;
 constexpr float kAudible = 0.01f;  // -40 dB full scale
 constexpr float kQuiet = 0.001f;   // -60 dB full scale
 constexpr auto kSoundTimeout = 5s; // loading the SoundFont is done by then
-
-class CountingPresenter : public MessagePresenter
-{
-public:
-    int ShowMessage(int stringNumber, int) override
-    {
-        shown.push_back(stringNumber);
-        return 0;
-    }
-    void ShowFileError(int, const std::string&) override {}
-    std::vector<int> shown;
-};
 
 // The loudest sample of the window that follows.
 float PeakOver(JackTestClient& listener, std::chrono::milliseconds window)
@@ -81,7 +68,7 @@ class FluidSynthJackTest : public testing::JackServerFixture
 protected:
     JackTestClient listener{"orc-ears"};
     MidiCapture capture;
-    CountingPresenter presenter;
+    test::RecordingPresenter presenter;
 };
 
 TEST_F(FluidSynthJackTest, BuiltInSynthesizerTurnsANoteIntoAudibleSamples)
@@ -132,7 +119,7 @@ TEST_F(FluidSynthJackTest, MissingSoundFontFailsToOpen)
     capture.Start();
     output.OpenDevice();
     EXPECT_FALSE(output.DeviceOpen());
-    EXPECT_EQ(presenter.shown, std::vector<int>{61290});
+    EXPECT_EQ(presenter.StringNumbers(), std::vector<int>{61290});
     EXPECT_GT(capture.CapturedBytes(), 0) << "the set-up is recorded all the same";
 }
 
@@ -142,18 +129,17 @@ TEST(FluidSynthWithoutJack, NoAudioOutputFailsToOpenAndStartsNoServer)
     setenv("JACK_DEFAULT_SERVER", absent.c_str(), 1);
     // A home whose .jackdrc would let libjack start a (dummy) server, as on a machine with a
     // sound card, so that starting one behind the user's back would show.
-    char home[] = "/tmp/orc-home-XXXXXX";
-    ASSERT_NE(mkdtemp(home), nullptr);
-    const std::string jackdrc = std::string(home) + "/.jackdrc";
-    std::ofstream(jackdrc) << "/usr/bin/jackd -r -d dummy -r 44100 -p 1024\n";
+    const test::TemporaryDirectory home("orc-home");
+    ASSERT_TRUE(home.IsCreated());
+    std::ofstream(home.Path() / ".jackdrc") << "/usr/bin/jackd -r -d dummy -r 44100 -p 1024\n";
     const char* previousHome = std::getenv("HOME");
     const std::string savedHome = previousHome ? previousHome : "";
-    setenv("HOME", home, 1);
+    setenv("HOME", home.Path().c_str(), 1);
 
     FluidSynthDevice synth(FluidSynthDevice::kDefaultSoundFont, {"jack"});
     EXPECT_EQ(synth.Open(), -1);
     EXPECT_FALSE(synth.IsOpen());
-    EXPECT_FALSE(testing::JackDummyServer::Answers(absent))
+    EXPECT_FALSE(test::JackServer::Answers(absent))
         << "opening the synthesizer started a JACK server";
 
     synth.Send(0x7F3C90); // dropped while closed
@@ -161,24 +147,20 @@ TEST(FluidSynthWithoutJack, NoAudioOutputFailsToOpenAndStartsNoServer)
     EXPECT_EQ(noDrivers.Open(), -1);
 
     setenv("HOME", savedHome.c_str(), 1);
-    std::remove(jackdrc.c_str());
-    rmdir(home);
 }
 
 TEST(FluidSynthWithoutJack, SynthWhoseJackServerHasGoneIsOpenedAnew)
 {
-    const std::string name = "orc-leaving-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    auto server = std::make_unique<testing::JackDummyServer>(name);
-    ASSERT_TRUE(server->Running());
+    test::JackServer server(testing::JackServerFixture::ServerOptions());
+    ASSERT_TRUE(server.IsRunning()) << server.Error();
     FluidSynthDevice synth(FluidSynthDevice::kDefaultSoundFont, {"jack"}, "orc-stranded");
     ASSERT_EQ(synth.Open(), 0);
     EXPECT_EQ(synth.Open(), 0) << "reopening with the server there";
 
-    server.reset();
+    server.Stop();
     std::this_thread::sleep_for(200ms); // the clients notice that their server has gone
     // Any client opened now makes libjack free the clients of the gone server.
-    EXPECT_FALSE(testing::JackDummyServer::Answers(name));
+    EXPECT_FALSE(test::JackServer::Answers(server.Name()));
     EXPECT_EQ(synth.Open(), -1) << "a synth without its server reported as open";
     EXPECT_FALSE(synth.IsOpen());
 }

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "JackDummyServer.h"
 #include "JackServerFixture.h"
 #include "JackTestClient.h"
-#include "app/Messages.h"
 #include "engine/NoteEvent.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidiDevice.h"
+#include "tests/support/JackServer.h"
+#include "tests/support/RecordingPresenter.h"
 
 namespace cantalo {
 namespace {
@@ -25,18 +25,6 @@ using Message = JackTestClient::Message;
 using namespace std::chrono_literals;
 
 constexpr auto kArrival = 5000ms;
-
-class CountingPresenter : public MessagePresenter
-{
-public:
-    int ShowMessage(int stringNumber, int) override
-    {
-        shown.push_back(stringNumber);
-        return 0;
-    }
-    void ShowFileError(int, const std::string&) override {}
-    std::vector<int> shown;
-};
 
 NoteEvent Report(std::uint8_t kind, std::uint8_t note, std::uint8_t volume, std::uint8_t bendLsb,
                  std::uint8_t bendMsb)
@@ -84,7 +72,7 @@ protected:
     JackTestClient listener{"orc-listener"};
     std::unique_ptr<SystemMidiDevice> devices;
     MidiCapture capture;
-    CountingPresenter presenter;
+    test::RecordingPresenter presenter;
     std::unique_ptr<MidiOutput> output;
 };
 
@@ -160,33 +148,31 @@ TEST_F(JackMidiPortTest, PortThatHasGoneFailsToOpenAndTheCaptureGoesOn)
     out.TakeSettings(settings);
     out.OpenDevice();
     EXPECT_FALSE(out.DeviceOpen());
-    EXPECT_EQ(presenter.shown, std::vector<int>{61290});
+    EXPECT_EQ(presenter.StringNumbers(), std::vector<int>{61290});
     // Program change (3 bytes), the three bend range controllers and brightness (4 each).
     EXPECT_EQ(capture.CapturedBytes(), 3 + 4 * 4);
 }
 
 TEST(JackServerGone, VirtualPortWhoseServerHasGoneClosesWithoutHarm)
 {
-    const std::string name = "orc-port-leaving-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    auto server = std::make_unique<testing::JackDummyServer>(name);
-    ASSERT_TRUE(server->Running());
+    test::JackServer server(testing::JackServerFixture::ServerOptions());
+    ASSERT_TRUE(server.IsRunning()) << server.Error();
     MidiCapture capture;
-    CountingPresenter presenter;
+    test::RecordingPresenter presenter;
     SystemMidiDevice devices;
     MidiOutput output(&devices, &capture, &presenter);
     output.ApplyPreference(devices.VirtualPortId(), 0, 0);
     ASSERT_TRUE(output.DeviceOpen());
 
-    server.reset();
+    server.Stop();
     std::this_thread::sleep_for(200ms); // the clients notice that their server has gone
     // Any client opened now makes libjack free the clients of the gone server.
-    EXPECT_FALSE(testing::JackDummyServer::Answers(name));
+    EXPECT_FALSE(test::JackServer::Answers(server.Name()));
     output.ApplyEvent(Report(1, 60, 100, 0, 64));
     output.Silence();
     output.ApplyPreference(devices.VirtualPortId(), 1, 0);
     EXPECT_FALSE(output.DeviceOpen());
-    EXPECT_EQ(presenter.shown, std::vector<int>{61290});
+    EXPECT_EQ(presenter.StringNumbers(), std::vector<int>{61290});
 }
 
 } // namespace

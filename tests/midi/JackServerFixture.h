@@ -1,38 +1,34 @@
 #pragma once
-// A test suite that runs against its own JACK dummy server: started once per suite under a
-// name of this process, made the default server of every client the suite opens, and stopped
-// at the end.
+// A test suite that runs against its own JACK server with the dummy driver (test::JackServer):
+// started once per suite, made the default server of every client the suite opens, and stopped
+// at the end. A suite whose server did not start fails each test with jackd's reason.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
-#include "JackDummyServer.h"
+#include "tests/support/JackServer.h"
 
 namespace cantalo::testing {
 
 class JackServerFixture : public ::testing::Test
 {
+public:
+    // The servers of the MIDI tests run 1024 frames a cycle, a sound card's usual period.
+    static test::JackServer::Options ServerOptions() { return {.period = 1024}; }
+
 protected:
-    static void SetUpTestSuite()
-    {
-        const std::string name = "orc-midi-" + std::to_string(getpid());
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        server_ = std::make_unique<JackDummyServer>(name);
-    }
+    static void SetUpTestSuite() { server_ = std::make_unique<test::JackServer>(ServerOptions()); }
 
     static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(server_ && server_->Running()) << "jackd with the dummy driver did not start";
+        ASSERT_TRUE(server_ && server_->IsRunning())
+            << "jackd with the dummy driver did not start: " << (server_ ? server_->Error() : "");
     }
 
-    static inline std::unique_ptr<JackDummyServer> server_;
+    static inline std::unique_ptr<test::JackServer> server_;
 };
 
 } // namespace cantalo::testing

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "midi/MidiCapture.h"
-#include "tests/app/RecordingPresenter.h"
+#include "tests/support/RecordingPresenter.h"
 
 using namespace cantalo;
 using Bytes = std::vector<std::uint8_t>;
@@ -29,7 +29,7 @@ protected:
             capture_.AddSilentFrame();
     }
 
-    fakes::RecordingPresenter messages_;
+    test::RecordingPresenter messages_;
     MidiCapture capture_{&messages_};
 };
 

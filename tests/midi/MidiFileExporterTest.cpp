@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
-#include "tests/app/RecordingPresenter.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using namespace cantalo;
 namespace fs = std::filesystem;
@@ -33,37 +32,8 @@ class Exporter : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orc-export-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(folder_.IsCreated());
         capture_.Start();
-    }
-    void TearDown() override
-    {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        for (const auto& entry : fs::recursive_directory_iterator(dir_))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-
-    Bytes ReadFile(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    void WriteFile(const fs::path& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    int DirectoryEntries() const
-    {
-        int count = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
-            ++count;
-        return count;
     }
 
     // A short run: a sounding note for two frames, one silent frame, the stop.
@@ -78,8 +48,9 @@ protected:
         capture_.RecordMessage(0xB0, 123, 0);
     }
 
-    fs::path dir_;
-    fakes::RecordingPresenter messages_;
+    const test::TemporaryDirectory folder_{"orc-export"};
+    const fs::path dir_ = folder_.Path();
+    test::RecordingPresenter messages_;
     MidiCapture capture_{&messages_};
     MidiFileExporter exporter_{capture_, &messages_};
 };
@@ -100,7 +71,7 @@ TEST_F(Exporter, EmptyCaptureGivesTheFixedFileWithASecondTrackOf19Bytes)
         0x00, 0xC0, kProgram,                                                       // program
         0x00, 0xB0, 0x65,     0x00, 0x00, 0xB0, 0x64, 0x00, 0x00, 0xB0, 0x06, 0x0C, // bend range 12
         0x00, 0xFF, 0x2F,     0x00};
-    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(test::ReadBytes(path), expected);
     EXPECT_TRUE(messages_.shown.empty());
 }
 
@@ -191,9 +162,9 @@ TEST_F(Exporter, ExportingTwiceWritesIdenticalFilesAndKeepsTheCapture)
     const std::int32_t captured = capture_.CapturedBytes();
     ASSERT_TRUE(exporter_.ExportTo((dir_ / "first.mid").string()));
     ASSERT_TRUE(exporter_.ExportTo((dir_ / "second.mid").string()));
-    EXPECT_EQ(ReadFile(dir_ / "first.mid"), ReadFile(dir_ / "second.mid"));
+    EXPECT_EQ(test::ReadBytes(dir_ / "first.mid"), test::ReadBytes(dir_ / "second.mid"));
     EXPECT_EQ(capture_.CapturedBytes(), captured);
-    EXPECT_EQ(ReadFile(dir_ / "first.mid").size(), exporter_.Prefix().size() + captured + 3);
+    EXPECT_EQ(test::ReadBytes(dir_ / "first.mid").size(), exporter_.Prefix().size() + captured + 3);
 }
 
 TEST_F(Exporter, NothingIsWrittenWithoutPrefixOrCapture)
@@ -204,7 +175,7 @@ TEST_F(Exporter, NothingIsWrittenWithoutPrefixOrCapture)
     MidiFileExporter exporter(neverStarted, &messages_);
     exporter.BuildPrefix(kProgram, "user");
     EXPECT_FALSE(exporter.ExportTo((dir_ / "no-capture.mid").string()));
-    EXPECT_EQ(DirectoryEntries(), 0);
+    EXPECT_EQ(folder_.EntryCount(), 0u);
 }
 
 TEST_F(Exporter, UnwritableLocationShowsThePrefixThePathAndAccessDenied)
@@ -272,30 +243,27 @@ TEST_F(Exporter, ExistingFileIsReplacedOnlyByACompleteFile)
     exporter_.BuildPrefix(kProgram, "user");
     RecordShortRun();
     const fs::path path = dir_ / "song.mid";
-    WriteFile(path, "old contents");
+    test::WriteText(path, "old contents");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     // A file size limit smaller than the export makes the write fail half-way.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool exported = exporter_.ExportTo(path.string());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool exported = true;
+    {
+        const test::FileSizeLimit limit(40);
+        ASSERT_TRUE(limit.IsSet());
+        exported = exporter_.ExportTo(path.string());
+    }
 
     EXPECT_FALSE(exported);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].cause, 13);
-    const Bytes old = ReadFile(path);
+    const Bytes old = test::ReadBytes(path);
     EXPECT_EQ(std::string(old.begin(), old.end()), "old contents");
-    EXPECT_EQ(DirectoryEntries(), 1); // no half-written file beside it
+    EXPECT_EQ(folder_.EntryCount(), 1u); // no half-written file beside it
 
     ASSERT_TRUE(exporter_.ExportTo(path.string()));
-    EXPECT_EQ(ReadFile(path), exporter_.BuildFile());
+    EXPECT_EQ(test::ReadBytes(path), exporter_.BuildFile());
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(DirectoryEntries(), 1);
+    EXPECT_EQ(folder_.EntryCount(), 1u);
 }

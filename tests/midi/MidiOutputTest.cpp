@@ -14,6 +14,7 @@
 #include "midi/MidiCapture.h"
 #include "midi/MidiDevice.h"
 #include "midi/MidiOutput.h"
+#include "tests/support/RecordingPresenter.h"
 
 namespace cantalo {
 namespace {
@@ -62,18 +63,6 @@ public:
     bool open = false;
     std::vector<int> opened;
     std::vector<Msg> sent;
-};
-
-class CountingPresenter : public MessagePresenter
-{
-public:
-    int ShowMessage(int stringNumber, int kind) override
-    {
-        shown.push_back({stringNumber, kind});
-        return 0;
-    }
-    void ShowFileError(int, const std::string&) override {}
-    std::vector<std::pair<int, int>> shown;
 };
 
 NoteEvent Report(std::uint8_t kind, std::uint8_t note, std::uint8_t volume,
@@ -145,7 +134,7 @@ protected:
 
     RecordingDevice device;
     MidiCapture capture;
-    CountingPresenter presenter;
+    test::RecordingPresenter presenter;
     MidiOutput output;
     std::int32_t setupBytes = 0;
 };
@@ -507,7 +496,8 @@ TEST_F(MidiOutputTest, DeviceThatCannotBeOpenedStillRecords)
     EXPECT_FALSE(output.DeviceOpen());
     EXPECT_TRUE(device.sent.empty());
     ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0], std::make_pair(kFailedToOpenMidiDevice, int(kMessageError)));
+    EXPECT_EQ(presenter.shown[0].stringNumber, kFailedToOpenMidiDevice);
+    EXPECT_EQ(presenter.shown[0].kind, kMessageError);
     // The records carry no channel; the silent frame is written before All Notes Off.
     const std::vector<std::uint8_t> expected = {
         0xC0, 30, 0,    0xB0, 101,  0,  0,    0xB0, 100,  0,    0,    0xB0, 6,    12,   0,
@@ -540,7 +530,7 @@ TEST_F(MidiOutputTest, NoteOutOfRangeAddsNoTimeToTheCapture)
 TEST(MidiOutputWithoutService, RecordsTheSetUpAndShowsNoMessage)
 {
     MidiCapture capture;
-    CountingPresenter presenter;
+    test::RecordingPresenter presenter;
     MidiOutput output(nullptr, &capture, &presenter);
     capture.Start();
     output.OpenDevice();

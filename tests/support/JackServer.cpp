@@ -93,11 +93,7 @@ JackServer::JackServer(Options options) : options_(options)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto deadline = std::chrono::steady_clock::now() + options_.startTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        jack_status_t status{};
-        const auto openOptions = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
-        if (jack_client_t* probe =
-                jack_client_open("orc-probe", openOptions, &status, name_.c_str())) {
-            jack_client_close(probe);
+        if (Answers(name_)) {
             running_ = true;
             return;
         }
@@ -121,6 +117,17 @@ JackServer::~JackServer()
         setenv(variable.c_str(), value.c_str(), 1);
     if (!logPath_.empty())
         unlink(logPath_.c_str());
+}
+
+bool JackServer::Answers(const std::string& name)
+{
+    jack_status_t status{};
+    const auto openOptions = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
+    jack_client_t* probe = jack_client_open("orc-probe", openOptions, &status, name.c_str());
+    if (probe == nullptr)
+        return false;
+    jack_client_close(probe);
+    return true;
 }
 
 void JackServer::Stop()

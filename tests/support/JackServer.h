@@ -4,7 +4,8 @@
 // the test, RtAudio's and RtMidi's included, meets it and no other. The constructor waits
 // (bounded) until the server accepts clients; the destructor stops it and restores the
 // JACK variables of the environment. When jackd cannot start, IsRunning() is false and Error() says
-// why.
+// why. Stop() takes the server away early, under the feet of its clients, while the environment
+// goes on naming it.
 
 #include <chrono>
 #include <string>
@@ -34,8 +35,14 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& Error() const { return error_; }
 
-private:
+    // Ends jackd now (bounded); the JACK variables stay as they are until destruction, so that
+    // clients opened afterwards look for this server and find it gone.
     void Stop();
+
+    // Whether a server of that name accepts a client, asking without starting one.
+    static bool Answers(const std::string& name);
+
+private:
     std::string ReadLog() const;
 
     Options options_;

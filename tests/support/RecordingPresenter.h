@@ -1,13 +1,14 @@
 #pragma once
 // A message presenter for tests: keeps every message it is asked to show, with its whole text
-// as the user would read it, and answers questions with a chosen button.
+// as the user would read it, and answers questions with a chosen button. Header only, so that
+// only the tests that use it link the message catalogue.
 
 #include <string>
 #include <vector>
 
 #include "app/Messages.h"
 
-namespace cantalo::fakes {
+namespace cantalo::test {
 
 class RecordingPresenter : public MessagePresenter
 {
@@ -39,8 +40,17 @@ public:
         shown.push_back({0, kMessageError, cause, prefix + FileErrorText(cause)});
     }
 
+    // The string numbers of the messages shown so far, in order (0 for a file error).
+    std::vector<int> StringNumbers() const
+    {
+        std::vector<int> numbers;
+        for (const Shown& message : shown)
+            numbers.push_back(message.stringNumber);
+        return numbers;
+    }
+
     std::vector<Shown> shown;
     int answer = kButtonNo;
 };
 
-} // namespace cantalo::fakes
+} // namespace cantalo::test

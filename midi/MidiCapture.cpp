@@ -4,17 +4,13 @@
 #include <limits>
 
 #include "app/Messages.h"
+#include "midi/ChannelMessages.h"
 
 namespace cantalo {
 
 namespace {
 
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kControlChange = 0xB0;
-constexpr std::uint8_t kProgramChange = 0xC0;
-constexpr std::uint8_t kPitchBend = 0xE0;
-constexpr std::uint8_t kAllNotesOff = 123;
+using namespace midi;
 
 // A stretch of at least this many silent frames is written as long blocks first, so that the
 // remaining delta fits a four-byte variable-length quantity.

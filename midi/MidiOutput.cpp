@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "app/Messages.h"
+#include "midi/ChannelMessages.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiDevice.h"
 
 namespace cantalo {
+
+using namespace midi;
 
 namespace {
 

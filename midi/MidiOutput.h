@@ -36,20 +36,6 @@ public:
     static constexpr int kMaxOctave = 5;
     static constexpr int kBendRangeSemitones = 12;
 
-    // Message status bytes (channel 0) and the controllers this output sends.
-    static constexpr std::uint8_t kNoteOff = 0x80;
-    static constexpr std::uint8_t kNoteOn = 0x90;
-    static constexpr std::uint8_t kControlChange = 0xB0;
-    static constexpr std::uint8_t kProgramChange = 0xC0;
-    static constexpr std::uint8_t kPitchBend = 0xE0;
-    static constexpr std::uint8_t kDataEntry = 6;
-    static constexpr std::uint8_t kChannelVolume = 7;
-    static constexpr std::uint8_t kExpression = 11;
-    static constexpr std::uint8_t kBrightness = 74;
-    static constexpr std::uint8_t kRpnLsb = 100;
-    static constexpr std::uint8_t kRpnMsb = 101;
-    static constexpr std::uint8_t kAllNotesOff = 123;
-
     // Any of the three may be null: no device service (messages are only recorded), no capture
     // store, nobody to show messages. None is owned; each must outlive this object.
     MidiOutput(MidiDevice* device, MidiCapture* capture, MessagePresenter* messages);

@@ -14,10 +14,8 @@ using namespace pitch;
 
 namespace {
 
-constexpr double kRiseLevel = 15.0;          // level units within four blocks
-constexpr double kRisePeak = 2.0;            // log magnitude within two blocks
-constexpr double kNear = 0.8408964152537145; // 2^-0.25: three semitones down
-constexpr double kFar = 1.189207115002721;   // 2^0.25: three semitones up
+constexpr double kRiseLevel = 15.0; // level units within four blocks
+constexpr double kRisePeak = 2.0;   // log magnitude within two blocks
 
 } // namespace
 
@@ -153,8 +151,7 @@ int OnsetVoteEstimator::Divisor(const CandidateScores& candidates, double dmax, 
                                 const PitchInput& in) const
 {
     const PitchCandidate& best = candidates.best;
-    if (best.score >= 7.0 ||
-        (lastResult_ * kNear < best.center && best.center < lastResult_ * kFar))
+    if (IsConvincing(best, lastResult_))
         return candidates.bestK;
     const CheckContext context{d_.data(), dmax, dmean, in.lowBin, in.highBin, method_};
     return ChooseDivisor(candidates.bestK, best.center, candidates.scores, context);

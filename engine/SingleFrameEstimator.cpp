@@ -39,15 +39,9 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
     // 4. Is the peak the k-th harmonic of a lower fundamental?
     const CandidateScores candidates =
         ScoreCandidates(d, peak, dmax, in.lowBin, in.highBin, kExactHarmonics);
-    const PitchCandidate& best = candidates.best;
 
     // 5. Trust the divisor when it scored well or stays near the last result.
-    const double near = 0.8408964152537145; // 2^-0.25
-    const double far = 1.189207115002721;   // 2^0.25
-    int divisor = 1;
-    if (best.score >= 7.0 ||
-        (previousResult_ * near < best.center && best.center < previousResult_ * far))
-        divisor = candidates.bestK;
+    const int divisor = IsConvincing(candidates.best, previousResult_) ? candidates.bestK : 1;
 
     // 6. - 8. Refine the locked harmonic and derive the fundamental.
     const double g =

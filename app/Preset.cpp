@@ -1,11 +1,14 @@
 #include "app/Preset.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include "app/FileIo.h"
-#include "app/Messages.h"
+#include "base/FileIo.h"
+#include "base/Messages.h"
 
 namespace cantalo {
 
@@ -200,9 +203,20 @@ bool DecodePreset(std::span<const std::uint8_t> bytes, Preset& preset, int devic
         else
             ShowInvalidContent(messages);
     }
-    for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i) {
-        loaded.noisePrint0[i] = GetDouble(bytes.data() + kNoisePrint0Offset + 8 * i);
-        loaded.noisePrint1[i] = GetDouble(bytes.data() + kNoisePrint1Offset + 8 * i);
+    // Each noise print is one field: a value that is not finite would turn every spectrum it is
+    // subtracted from into NaN or infinity, and nothing would sound.
+    const std::pair<std::size_t, NoisePrint Preset::*> prints[] = {
+        {kNoisePrint0Offset, &Preset::noisePrint0},
+        {kNoisePrint1Offset, &Preset::noisePrint1},
+    };
+    for (const auto& [printOffset, member] : prints) {
+        NoisePrint print{};
+        for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i)
+            print[i] = GetDouble(bytes.data() + printOffset + 8 * i);
+        if (IsFiniteNoisePrint(print))
+            loaded.*member = print;
+        else
+            ShowInvalidContent(messages);
     }
     preset = loaded;
     return true;
@@ -235,6 +249,11 @@ bool WritePresetFile(const std::filesystem::path& path, const Preset& preset,
         return false;
     }
     return true;
+}
+
+bool IsFiniteNoisePrint(std::span<const double> print)
+{
+    return std::all_of(print.begin(), print.end(), [](double v) { return std::isfinite(v); });
 }
 
 bool IsValidPresetName(std::string_view name)

@@ -20,6 +20,8 @@ constexpr std::size_t kPresetFileSize = 16554;
 constexpr std::size_t kPresetNoisePrintLength = 1024; // values kept per analysis unit
 constexpr std::string_view kPresetExtension = ".set";
 
+using NoisePrint = std::array<double, kPresetNoisePrintLength>;
+
 struct Preset
 {
     // Note range levers, as white-key indices counted from A0.
@@ -64,8 +66,8 @@ struct Preset
     int halfNoteMode = 0;  // 0 automatic, 1 sharp, 2 flat
     int syllableStyle = 0; // 0 to 7
     // Noise prints of the 11025 Hz and the 44100 Hz analysis units.
-    std::array<double, kPresetNoisePrintLength> noisePrint0{};
-    std::array<double, kPresetNoisePrintLength> noisePrint1{};
+    NoisePrint noisePrint0{};
+    NoisePrint noisePrint1{};
 
     bool operator==(const Preset&) const = default;
 };
@@ -76,7 +78,8 @@ std::vector<std::uint8_t> EncodePreset(const Preset& preset);
 // Takes the settings from a preset file's bytes into preset. A wrong size, signature, format
 // number or version shows "Invalid preset content" once and changes nothing. Otherwise every
 // field in its range is taken; a field out of range shows "Invalid preset content" and keeps
-// its value in preset; returns true. deviceId is valid from -1 to deviceCount - 1.
+// its value in preset; returns true. deviceId is valid from -1 to deviceCount - 1; a noise
+// print is valid when every value is finite.
 bool DecodePreset(std::span<const std::uint8_t> bytes, Preset& preset, int deviceCount,
                   MessagePresenter* messages);
 
@@ -90,6 +93,9 @@ bool ReadPresetFile(const std::filesystem::path& path, Preset& preset, int devic
 // A failure shows the file error as for reading and returns false.
 bool WritePresetFile(const std::filesystem::path& path, const Preset& preset,
                      MessagePresenter* messages);
+
+// True when every value of a noise print is a finite number.
+bool IsFiniteNoisePrint(std::span<const double> print);
 
 // A name names a file inside the preset folder: not empty, not "." or "..", and without a path
 // separator ('/' or '\\') or a zero byte.

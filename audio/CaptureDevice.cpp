@@ -9,7 +9,7 @@
 
 #include "audio/CaptureSource.h"
 #include "audio/EventGroup.h"
-#include "engine/ConverterErrors.h"
+#include "base/ConverterErrors.h"
 
 namespace cantalo {
 

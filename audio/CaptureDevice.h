@@ -2,7 +2,7 @@
 // Delivers the sound input to a client as whole blocks of 16-bit mono samples at 44100 Hz.
 // A platform source fills a ring of 16 blocks and signals each block boundary; the device's
 // capture thread hands every whole block that is ready to the client's block function.
-// Failures are the converter's negative codes (engine/ConverterErrors.h).
+// Failures are the converter's negative codes (base/ConverterErrors.h).
 //
 // CONTRACT (used by the converter engine): the public API below. The source interface and the
 // internals are the capture device's own.

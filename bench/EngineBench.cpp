@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "app/StderrPresenter.h"
+#include "base/StderrPresenter.h"
 #include "engine/ConverterEngine.h"
 #include "tests/support/FakeCaptureSource.h"
 #include "tools/FileConversion.h"

@@ -120,8 +120,7 @@ void AnalysisUnit::SetFilter(int mode, std::span<const double> print)
 {
     filterMode_.store(mode, std::memory_order_relaxed);
     // The owner keeps only the first 1024 values of a print; never read past what it gives.
-    constexpr std::size_t kKeptValues = 1024;
-    const std::size_t count = std::min({print.size(), kKeptValues, noisePrint_.size()});
+    const std::size_t count = std::min({print.size(), kKeptPrintValues, noisePrint_.size()});
     std::copy_n(print.data(), count, noisePrint_.begin());
 }
 

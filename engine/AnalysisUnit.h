@@ -16,6 +16,8 @@ class AnalysisUnit
 {
 public:
     static constexpr unsigned kNoiseFrames = 10;
+    // Noise-print values the owner keeps and hands back through SetFilter.
+    static constexpr std::size_t kKeptPrintValues = 1024;
 
     AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength, unsigned ringIndex,
                  unsigned hop);

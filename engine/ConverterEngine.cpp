@@ -5,7 +5,7 @@
 #include <span>
 
 #include "audio/CaptureSource.h"
-#include "engine/ConverterErrors.h"
+#include "base/ConverterErrors.h"
 #include "engine/SingleFrameEstimator.h"
 #include "engine/StretchedEstimator.h"
 
@@ -16,10 +16,6 @@ namespace {
 // The one engine of the process, for the plain block function of the capture device.
 std::atomic<ConverterEngine*> gEngine{nullptr};
 
-constexpr unsigned kUnitRate0 = 11025;
-constexpr unsigned kUnitRate1 = 44100;
-constexpr unsigned kFrameSize = 2048;
-constexpr std::size_t kKeptPrintValues = 1024;
 
 bool InRange(int value, unsigned low, unsigned high)
 {
@@ -29,7 +25,8 @@ bool InRange(int value, unsigned low, unsigned high)
 
 std::span<const double> PrintSpan(const double* print)
 {
-    return print ? std::span<const double>(print, kKeptPrintValues) : std::span<const double>();
+    return print ? std::span<const double>(print, AnalysisUnit::kKeptPrintValues)
+                 : std::span<const double>();
 }
 
 } // namespace

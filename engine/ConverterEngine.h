@@ -1,7 +1,7 @@
 #pragma once
 // Turns captured sound into one NoteEvent per 2048-sample block. Owns the capture device and the
 // signal analyzer, runs the analysis and the note decision on the capture thread and hands each
-// record to its sink. Failures are negative codes (engine/ConverterErrors.h), reported to the
+// record to its sink. Failures are negative codes (base/ConverterErrors.h), reported to the
 // sink's OnConverterError; the failing operation returns -1.
 
 #include <array>
@@ -44,6 +44,9 @@ class ConverterEngine : private CaptureClient
 public:
     static constexpr unsigned kBaseRate = 44100;
     static constexpr unsigned kBlockSize = 2048;
+    static constexpr unsigned kFrameSize = 2048; // samples per analysis window of both units
+    static constexpr unsigned kUnitRate0 = 11025;
+    static constexpr unsigned kUnitRate1 = 44100;
     static constexpr unsigned kHistory = 16;
     static constexpr unsigned kMirror = 6144;
     static constexpr int kRecords = 16;

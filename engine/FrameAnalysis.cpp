@@ -6,6 +6,7 @@
 #include "engine/ConverterEngine.h"
 #include "engine/Dsp.h"
 #include "engine/NoteDecision.h"
+#include "engine/PitchBlocks.h"
 
 namespace cantalo {
 
@@ -13,7 +14,7 @@ void ConverterEngine::AnalyzeFrame()
 {
     if (!analyzer_)
         return;
-    SignalAnalyzer& a = *analyzer_;
+    SignalAnalyzer& analyzer = *analyzer_;
 
     // One consistent set of settings for this block.
     const double minLevel = minLevel_.load(std::memory_order_relaxed);
@@ -27,111 +28,112 @@ void ConverterEngine::AnalyzeFrame()
     const int bendRange = bendRange_.load(std::memory_order_relaxed);
     const int onsetControl = onsetControl_.load(std::memory_order_relaxed);
 
-    // 1. The record of this block.
+    // The record of this block, pointing into the analyzer's history.
     const NoteEvent& previous = events_[eventIndex_];
     eventIndex_ = (eventIndex_ + 1) % kRecords;
-    NoteEvent& e = events_[eventIndex_];
-    e.level = a.GetLevel(0, 0);
-    e.spectrumCount = 2048;
-    e.waveformCount = 2048;
-    e.spectrum = a.GetSpectrum(0, 0);
-    e.waveform = a.GetInputBlock(0);
-    e.frameCount = a.GetFrameCount();
-    e.rawSpectrum = a.GetRawSpectrum(0, 0);
+    NoteEvent& event = events_[eventIndex_];
+    event.level = analyzer.GetLevel(0, 0);
+    event.spectrumCount = kFrameSize;
+    event.waveformCount = kBlockSize;
+    event.spectrum = analyzer.GetSpectrum(0, 0);
+    event.waveform = analyzer.GetInputBlock(0);
+    event.frameCount = analyzer.GetFrameCount();
+    event.rawSpectrum = analyzer.GetRawSpectrum(0, 0);
 
-    // 2. Merge the units: bin k at 11025 Hz and bin k/4 at 44100 Hz share a frequency; the
-    // smaller value bounds what folded down from above 5512.5 Hz. Written back into the
-    // analyzer, so later looks at this block see the merged spectra.
+    // Merge the units: bin k at 11025 Hz and bin k/4 at 44100 Hz share a frequency; the smaller
+    // value bounds what folded down from above 5512.5 Hz. Written back into the analyzer, so
+    // later looks at this block see the merged spectra.
     {
-        auto* spectrum = const_cast<double*>(e.spectrum);
-        auto* raw = const_cast<double*>(e.rawSpectrum);
-        const double* spectrum1 = a.GetSpectrum(1, 0);
-        const double* raw1 = a.GetRawSpectrum(1, 0);
-        for (int k = 0; k < 1024; ++k) {
-            spectrum[k] = std::min(spectrum[k], spectrum1[k / 4]);
-            raw[k] = std::min(raw[k], raw1[k / 4]);
+        constexpr int kUnitRateRatio = kUnitRate1 / kUnitRate0;
+        auto* spectrum = const_cast<double*>(event.spectrum);
+        auto* raw = const_cast<double*>(event.rawSpectrum);
+        const double* spectrum1 = analyzer.GetSpectrum(1, 0);
+        const double* raw1 = analyzer.GetRawSpectrum(1, 0);
+        for (int bin = 0; bin < pitch::kBins; ++bin) {
+            spectrum[bin] = std::min(spectrum[bin], spectrum1[bin / kUnitRateRatio]);
+            raw[bin] = std::min(raw[bin], raw1[bin / kUnitRateRatio]);
         }
     }
 
-    // 3. Pitch, by the estimator of the method.
+    // Pitch, by the estimator of the method.
     PitchInput in;
-    in.rawSpectrum = e.rawSpectrum;
-    in.spectrum = e.spectrum;
-    in.frameSamples = a.GetFrameSamples(0, 0);
-    in.inputBlocks = a.GetInputBlock(-3);
-    in.level = e.level;
+    in.rawSpectrum = event.rawSpectrum;
+    in.spectrum = event.spectrum;
+    in.frameSamples = analyzer.GetFrameSamples(0, 0);
+    in.inputBlocks = analyzer.GetInputBlock(-3);
+    in.level = event.level;
     in.lowBin = lowBin;
     in.highBin = highBin;
     in.methodParam = methodParam_.load(std::memory_order_relaxed);
     in.attack = &attack_;
-    in.analyzer = &a;
-    e.frequency = estimators_[method]->Estimate(in);
+    in.analyzer = &analyzer;
+    event.frequency = estimators_[method]->Estimate(in);
 
-    // 4., 5. The note of the pitch; a jump of more than six semitones is checked against the
-    // spectrum.
-    double n = notes::FractionalNote(e.frequency);
-    if (previous.note != 0 && (n < previous.note - 6 || n > previous.note + 6)) {
-        e.frequency =
-            notes::ResolvePitchJump(previous.frequency, e.frequency, e.rawSpectrum, lowBin);
-        n = notes::FractionalNote(e.frequency);
+    // The fractional note of the pitch; a jump of more than six semitones is checked against
+    // the spectrum.
+    double note = notes::FractionalNote(event.frequency);
+    if (previous.note != 0 && (note < previous.note - 6 || note > previous.note + 6)) {
+        event.frequency =
+            notes::ResolvePitchJump(previous.frequency, event.frequency, event.rawSpectrum, lowBin);
+        note = notes::FractionalNote(event.frequency);
     }
 
-    // 6. Raw volume from the level.
-    double v = (e.level - minLevel) * 128.0 / (maxLevel - minLevel);
-    if (std::isnan(v))
-        v = 0.0;
-    v = std::clamp(v, 0.0, 127.0);
+    // Loudness from the level, between the minimum and the maximum level.
+    double loudness = (event.level - minLevel) * 128.0 / (maxLevel - minLevel);
+    if (std::isnan(loudness))
+        loudness = 0.0;
+    loudness = std::clamp(loudness, 0.0, 127.0);
 
-    // 7. A sound starts only loud enough and inside the note range; once sounding, only the
-    // level decides.
-    if (previous.volume > 0 || (e.level >= onsetLevel && n >= lowNote - 0.5 && n <= highNote + 0.5))
-        e.volume = static_cast<std::uint8_t>(v);
+    // A sound starts only loud enough and inside the note range; once sounding, only the level
+    // decides.
+    if (previous.volume > 0 ||
+        (event.level >= onsetLevel && note >= lowNote - 0.5 && note <= highNote + 0.5))
+        event.volume = static_cast<std::uint8_t>(loudness);
     else
-        e.volume = 0;
+        event.volume = 0;
 
-    // 8. Kind of the block.
-    const double d = std::abs(n - previous.note);
-    if (e.volume == 0)
-        e.kind = 0;
+    // Kind: an attack, a pitch step that may count as one, or neither.
+    const double step = std::abs(note - previous.note);
+    if (event.volume == 0)
+        event.kind = 0;
     else if (onsetRequest_.exchange(0, std::memory_order_relaxed))
-        e.kind = 1;
+        event.kind = 1;
     else if (previous.volume == 0)
-        e.kind = 1;
-    else if (d > bendRange)
-        e.kind = 1;
-    else if (d > notes::OnsetStep(onsetControl))
-        e.kind = 2;
+        event.kind = 1;
+    else if (step > bendRange)
+        event.kind = 1;
+    else if (step > notes::OnsetStep(onsetControl))
+        event.kind = 2;
     else
-        e.kind = 0;
+        event.kind = 0;
 
-    // 9. Note and bend.
-    if (e.volume == 0) {
-        e.note = 0;
-        e.bendLsb = 128;
-        e.bendMsb = 64;
+    // Note and pitch bend: a new note at each attack, else the sounding one bent.
+    if (event.volume == 0) {
+        event.note = 0;
+        event.bendLsb = 128;
+        event.bendMsb = 64;
     } else {
-        e.note = e.kind != 0 ? static_cast<std::uint8_t>(notes::Rnd(n)) : previous.note;
-        const int w = notes::BendValue(n, e.note, bendRange);
-        e.bendLsb = static_cast<std::uint8_t>(w % 128);
-        e.bendMsb = static_cast<std::uint8_t>(w / 128);
+        event.note = event.kind != 0 ? static_cast<std::uint8_t>(notes::Rnd(note)) : previous.note;
+        const int bend = notes::BendValue(note, event.note, bendRange);
+        event.bendLsb = static_cast<std::uint8_t>(bend % 128);
+        event.bendMsb = static_cast<std::uint8_t>(bend / 128);
     }
 
-    // 10. Brightness.
-    e.brightness =
-        static_cast<std::uint8_t>(notes::EstimateBrightness(e.frequency, a.GetRawSpectrum(1, 0)));
+    event.brightness = static_cast<std::uint8_t>(
+        notes::EstimateBrightness(event.frequency, analyzer.GetRawSpectrum(1, 0)));
 
-    // 12. No note is silence.
-    if (e.note == 0) {
-        e.kind = 0;
-        e.bendLsb = 128;
-        e.bendMsb = 64;
-        e.brightness = 64;
-        e.volume = 0;
+    // No note is silence.
+    if (event.note == 0) {
+        event.kind = 0;
+        event.bendLsb = 128;
+        event.bendMsb = 64;
+        event.brightness = 64;
+        event.volume = 0;
     }
 
-    // 13., 14. Hand the record over, then report a noise print that has just been completed.
+    // Hand the record over, then report a noise print that has just been completed.
     if (noteCallback_)
-        noteCallback_(&e);
+        noteCallback_(&event);
     PollNoiseCapture();
 }
 

@@ -40,7 +40,8 @@ int OnsetVoteEstimator::Vote(const std::array<double, kSettlingFrames + 1>& hist
 {
     std::array<double, kSettlingFrames + 1> note{};
     for (int i = 1; i <= frames; ++i)
-        note[i] = FrequencyToNote(history[i], 11025, 2048); // a 0 is -infinity: no votes
+        // A 0 is -infinity: it gets no votes.
+        note[i] = FrequencyToNote(history[i], kSpectrumRate, kSpectrumPoints);
     int winner = 1;
     int most = -1;
     for (int i = 1; i <= frames; ++i) {

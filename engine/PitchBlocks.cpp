@@ -197,12 +197,13 @@ double RefineByAutocorrelation(double g, const double* inputBlocks, std::span<do
 {
     // A lag range that does not fit the input (periods of g - 1.5 bins or longer reaching the
     // whole 8192 samples) leaves g as it is.
-    if (!(g > 1.5) || 8192.0 / (g - 1.5) + 0.5 >= kInputSamples)
+    constexpr double kSamples = kInputSamples;
+    if (!(g > 1.5) || kSamples / (g - 1.5) + 0.5 >= kInputSamples)
         return g;
-    const double nLo = FrequencyToNote(g - 1.5, 11025, 2048);
-    const double nHi = FrequencyToNote(g + 1.5, 11025, 2048);
-    const int lagLo = static_cast<int>(std::floor(8192.0 / (g + 1.5) - 0.5));
-    const int lagHi = static_cast<int>(std::ceil(8192.0 / (g - 1.5) + 0.5));
+    const double nLo = FrequencyToNote(g - 1.5, kSpectrumRate, kSpectrumPoints);
+    const double nHi = FrequencyToNote(g + 1.5, kSpectrumRate, kSpectrumPoints);
+    const int lagLo = static_cast<int>(std::floor(kSamples / (g + 1.5) - 0.5));
+    const int lagHi = static_cast<int>(std::ceil(kSamples / (g - 1.5) + 0.5));
     if (nHi - nLo <= 0.05 || lagHi - lagLo <= 1 || lagLo < 1)
         return g;
 

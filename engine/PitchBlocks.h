@@ -8,6 +8,8 @@
 
 namespace cantalo::pitch {
 
+constexpr double kSpectrumRate = 11025.0;        // rate of the unit whose spectrum is read
+constexpr double kSpectrumPoints = 2048.0;       // points of its transform
 constexpr int kBins = 1024;                      // spectrum bins the estimators read
 constexpr double kBinHz = 5.38330078125;         // 11025 / 2048
 constexpr double kHzToBin = 0.18575963718820862; // 2048 / 11025

@@ -1,6 +1,5 @@
 #pragma once
-// Status bytes (channel 0) of the channel messages this system sends and records, and the
-// controllers it uses.
+// Status bytes (channel 0) of the channel messages, and the controllers this system uses.
 
 #include <cstdint>
 
@@ -8,8 +7,10 @@ namespace cantalo::midi {
 
 constexpr std::uint8_t kNoteOff = 0x80;
 constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kKeyPressure = 0xA0;
 constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kProgramChange = 0xC0;
+constexpr std::uint8_t kChannelPressure = 0xD0;
 constexpr std::uint8_t kPitchBend = 0xE0;
 
 constexpr std::uint8_t kDataEntry = 6;

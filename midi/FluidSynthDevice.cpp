@@ -1,5 +1,6 @@
 #include "midi/FluidSynthDevice.h"
 
+#include "midi/ChannelMessages.h"
 #include "midi/JackServerWatch.h"
 
 #include <fluidsynth.h>
@@ -138,29 +139,29 @@ void FluidSynthDevice::Send(std::uint32_t message)
     const int data1 = (message >> 8) & 0x7F;
     const int data2 = (message >> 16) & 0x7F;
     switch (status) {
-    case 0x80:
+    case midi::kNoteOff:
         fluid_synth_noteoff(synth, channel, data1);
         break;
-    case 0x90:
+    case midi::kNoteOn:
         if (data2 == 0) {
             fluid_synth_noteoff(synth, channel, data1);
         } else {
             fluid_synth_noteon(synth, channel, data1, data2);
         }
         break;
-    case 0xA0:
+    case midi::kKeyPressure:
         fluid_synth_key_pressure(synth, channel, data1, data2);
         break;
-    case 0xB0:
+    case midi::kControlChange:
         fluid_synth_cc(synth, channel, data1, data2);
         break;
-    case 0xC0:
+    case midi::kProgramChange:
         fluid_synth_program_change(synth, channel, data1);
         break;
-    case 0xD0:
+    case midi::kChannelPressure:
         fluid_synth_channel_pressure(synth, channel, data1);
         break;
-    case 0xE0:
+    case midi::kPitchBend:
         fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7);
         break;
     default:

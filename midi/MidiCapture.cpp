@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "midi/ChannelMessages.h"
 
 namespace cantalo {

@@ -4,8 +4,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "app/FileIo.h"
-#include "app/Messages.h"
+#include "base/FileIo.h"
+#include "base/Messages.h"
+#include "midi/ChannelMessages.h"
 #include "midi/MidiCapture.h"
 
 namespace cantalo {
@@ -15,6 +16,7 @@ namespace {
 constexpr std::uint16_t kTicksPerQuarterNote = 11025;
 constexpr std::uint8_t kEndOfTrack[] = {0xFF, 0x2F, 0x00};
 constexpr std::string_view kTrackNameLead = " ";
+constexpr std::uint8_t kPitchBendRange = 12; // semitones, registered parameter 0
 
 // The prefix ends with the second track's set-up: 16 bytes from the program change to the
 // first captured event's delta. Its length field sits 16 bytes after the second "MTrk".
@@ -61,10 +63,10 @@ void MidiFileExporter::BuildPrefix(int program, std::string_view creatorName)
     Append(prefix_, {0x00, 0xFF, 0x2F, 0x00});
     // Second track: its length is filled in at export; then program and pitch-bend range 12.
     Append(prefix_, {'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x00});
-    Append(prefix_, {0x00, 0xC0, static_cast<std::uint8_t>(program & 0x7F)});
-    Append(prefix_, {0x00, 0xB0, 0x65, 0x00});
-    Append(prefix_, {0x00, 0xB0, 0x64, 0x00});
-    Append(prefix_, {0x00, 0xB0, 0x06, 0x0C});
+    Append(prefix_, {0x00, midi::kProgramChange, static_cast<std::uint8_t>(program & 0x7F)});
+    Append(prefix_, {0x00, midi::kControlChange, midi::kRpnMsb, 0x00});
+    Append(prefix_, {0x00, midi::kControlChange, midi::kRpnLsb, 0x00});
+    Append(prefix_, {0x00, midi::kControlChange, midi::kDataEntry, kPitchBendRange});
     Append(prefix_, {0x00}); // delta before the first captured event
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "midi/ChannelMessages.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiDevice.h"
@@ -13,7 +13,6 @@ using namespace midi;
 
 namespace {
 
-constexpr int kFailedToOpenMidiDevice = 61290; // "Failed to open MIDI device"
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kHighestNote = 127;
 constexpr std::uint8_t kMaxDataByte = 127;
@@ -106,7 +105,7 @@ void MidiOutput::OpenDevice()
     // Open closes whatever was open first.
     if (device_) {
         if (device_->Open(settings_.deviceId) != 0 && messages_) {
-            messages_->ShowMessage(kFailedToOpenMidiDevice, kMessageError);
+            messages_->ShowMessage(strings::kMidiDeviceFailed, kMessageError);
         }
     }
     // The set-up goes out (and into the capture) whether or not the device opened.

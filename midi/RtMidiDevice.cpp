@@ -1,5 +1,6 @@
 #include "midi/RtMidiDevice.h"
 
+#include "midi/ChannelMessages.h"
 #include "midi/JackServerWatch.h"
 #include "midi/QuietProbe.h"
 
@@ -12,12 +13,10 @@ namespace cantalo {
 
 namespace {
 
-constexpr std::uint8_t kProgramChange = 0xC0;
 // JACK hands queued messages to the port in the client's next cycles and the reader may take
 // them a cycle later still; a port closed sooner loses them, and with them the note offs of a
 // Silence just before a device change. A few periods of common sizes fit in this time.
 constexpr auto kJackDrainTime = std::chrono::milliseconds(100);
-constexpr std::uint8_t kChannelPressure = 0xD0;
 
 RtMidi::Api ToRtMidi(RtMidiDevice::Api api)
 {
@@ -180,7 +179,7 @@ void RtMidiDevice::Send(std::uint32_t message)
         static_cast<unsigned char>((message >> 16) & 0x7F),
     };
     const std::uint8_t status = bytes[0] & 0xF0;
-    const std::size_t length = status == kProgramChange || status == kChannelPressure ? 2 : 3;
+    const std::size_t length = status == midi::kProgramChange || status == midi::kChannelPressure ? 2 : 3;
     lastSend_ = std::chrono::steady_clock::now();
     try {
         out_->sendMessage(bytes, length);

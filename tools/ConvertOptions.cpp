@@ -1,5 +1,7 @@
 #include "tools/ConvertOptions.h"
 
+#include "app/PresetSettings.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -174,20 +176,6 @@ const std::map<std::string, std::function<void(ConvertOptions&)>>& Flags()
 
 } // namespace
 
-double LeverLevel(int position)
-{
-    return (position - 212) * -1.981981981981982;
-}
-
-int LeverNote(int position)
-{
-    if (position < 0 || position > 51)
-        return 0;
-    static constexpr int kWhiteSteps[7] = {0, 2, 4, 5, 7, 9, 11}; // C D E F G A B
-    const int fromC0 = position + 5;                              // A0 is the 6th white key
-    return 12 + 12 * (fromC0 / 7) + kWhiteSteps[fromC0 % 7];
-}
-
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
                                                   std::string& error)
 {
@@ -273,7 +261,8 @@ std::string ConvertUsage()
          "  --levels MIN,ONSET,MAX\n"
          "                      volume levels in the level unit, 20 ln(half peak-to-peak),\n"
          "                      MIN <= ONSET <= MAX <= 0 (default "
-      << LeverLevel(288) << "," << LeverLevel(258) << "," << LeverLevel(218)
+      << presets::LeverLevel(288) << "," << presets::LeverLevel(258) << ","
+      << presets::LeverLevel(218)
       << ")\n"
          "  --notes LOW,HIGH    note range as MIDI numbers, 21..108, HIGH >= LOW + 10\n"
          "                      (default 36,108)\n"

@@ -9,11 +9,6 @@
 
 namespace cantalo::convert {
 
-// Level of a volume lever at pixel row p: 212 is full scale (0), 323 is -220.
-double LeverLevel(int position);
-// MIDI note of note lever position k, the k-th white key from A0 (0 .. 51); 0 otherwise.
-int LeverNote(int position);
-
 struct ConvertOptions
 {
     std::string input;

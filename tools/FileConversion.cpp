@@ -7,8 +7,9 @@
 #include <span>
 #include <unistd.h>
 
-#include "app/FileIo.h"
+#include "base/FileIo.h"
 #include "app/Preset.h"
+#include "app/PresetSettings.h"
 #include "audio/FileSource.h"
 #include "engine/AnalysisUnit.h"
 #include "midi/MidiCapture.h"
@@ -22,7 +23,8 @@ namespace {
 // The one conversion of the process, for the engine's plain note callback.
 FileConversion* gConversion = nullptr;
 
-constexpr double kBlockSeconds = 2048.0 / 44100.0;
+constexpr double kBlockSeconds =
+    static_cast<double>(ConverterEngine::kBlockSize) / ConverterEngine::kBaseRate;
 constexpr double kProgressAfterSeconds = 5.0; // shorter files need no progress bar
 // The noise print starts once the 11025 Hz unit's window (four blocks) holds only the file.
 constexpr long long kNoiseWarmUpBlocks = 4;
@@ -131,37 +133,38 @@ bool FileConversion::Prepare(const ConvertOptions& o)
     if (!o.presetPath.empty()) {
         // The preset's device is not used here; any number passes its check.
         const int deviceCount = device_ ? device_->DeviceCount() : std::numeric_limits<int>::max();
+        const Preset before = p;
         if (!ReadPresetFile(o.presetPath, p, deviceCount, &messages_))
             return false;
+        presets::CheckPresetRelations(p, before, o.presetPath, &messages_);
     }
 
+    // The preset's settings as the panel would apply them, with the options given on top.
     ConverterSettings& e = engineSettings_;
-    e.minLevel = o.minLevel.value_or(LeverLevel(p.minLevelPosition));
-    e.onsetLevel = o.onsetLevel.value_or(LeverLevel(p.onsetLevelPosition));
-    e.maxLevel = o.maxLevel.value_or(LeverLevel(p.maxLevelPosition));
-    e.method = o.method.value_or(0);
-    e.methodParam = o.beta.value_or(0.00025);
-    e.lowNote = o.lowNote.value_or(LeverNote(p.lowNotePosition));
-    e.highNote = o.highNote.value_or(LeverNote(p.highNotePosition));
-    e.bendRange = o.bendRange.value_or(p.bendRangeSetting);
-    e.onsetControl = o.onsetControl.value_or(p.onsetSensitivity);
-    e.scaleEnabled = p.scaleEnabled;
-    e.scaleKey = p.scaleKey;
-    e.scaleKind = p.scaleKind;
-    e.filterMode = p.noiseReduction;
-    e.noisePrint11025 = p.noisePrint0.data();
-    e.noisePrint44100 = p.noisePrint1.data();
+    e = presets::ToConverterSettings(p);
+    if (o.minLevel) {
+        e.minLevel = *o.minLevel;
+        e.onsetLevel = *o.onsetLevel;
+        e.maxLevel = *o.maxLevel;
+    }
+    e.method = o.method.value_or(e.method);
+    e.methodParam = o.beta.value_or(e.methodParam);
+    e.lowNote = o.lowNote.value_or(e.lowNote);
+    e.highNote = o.highNote.value_or(e.highNote);
+    e.bendRange = o.bendRange.value_or(e.bendRange);
+    e.onsetControl = o.onsetControl.value_or(e.onsetControl);
 
     MidiOutput::Settings& m = midiSettings_;
+    m = presets::ToMidiSettings(p);
+    // The preset's device is not used here: the tool plays only on --device.
     m.deviceId = o.device.value_or(-1);
-    m.channel = o.channel.value_or(p.channel);
-    m.program = o.program.value_or(p.program);
-    m.octave = o.octave.value_or(p.octave);
-    m.midiOutEnabled = p.midiOutEnabled != 0;
-    m.pitchBendEffect = o.pitchBendEffect.value_or(p.pitchBendEffect != 0);
-    m.volumeEffect = o.volumeEffect.value_or(p.volumeEffect != 0);
-    m.brightnessEffect = o.brightnessEffect.value_or(p.brightnessEffect != 0);
-    m.volumeChangeMode = o.volumeChangeMode.value_or(p.volumeChangeMode);
+    m.channel = o.channel.value_or(m.channel);
+    m.program = o.program.value_or(m.program);
+    m.octave = o.octave.value_or(m.octave);
+    m.pitchBendEffect = o.pitchBendEffect.value_or(m.pitchBendEffect);
+    m.volumeEffect = o.volumeEffect.value_or(m.volumeEffect);
+    m.brightnessEffect = o.brightnessEffect.value_or(m.brightnessEffect);
+    m.volumeChangeMode = o.volumeChangeMode.value_or(m.volumeChangeMode);
     return true;
 }
 
@@ -191,7 +194,7 @@ bool FileConversion::CaptureNoisePrint(const std::string& path)
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%.2f", kNoiseFileBlocks * kBlockSeconds);
         Fail("noise file " + path + " is too short for a noise print: it needs " +
-             std::to_string(kNoiseFileBlocks) + " blocks of 2048 samples (" + seconds + " s)");
+             std::to_string(kNoiseFileBlocks) + " blocks of " + std::to_string(ConverterEngine::kBlockSize) + " samples (" + seconds + " s)");
         return false;
     }
     engineSettings_.filterMode = 1;

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "engine/ConverterEngine.h"
 #include "midi/MidiOutput.h"
 #include "tools/ConvertOptions.h"

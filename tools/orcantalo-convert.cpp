@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StderrPresenter.h"
+#include "base/StderrPresenter.h"
 #include "tools/ConvertOptions.h"
 #include "tools/FileConversion.h"
 

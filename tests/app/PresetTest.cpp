@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -301,6 +302,49 @@ TEST_F(PresetFile, EveryBadFieldShowsItsOwnMessage)
     EXPECT_EQ(loaded.program, Different().program);
     EXPECT_EQ(loaded.displayMode, Different().displayMode);
     EXPECT_EQ(loaded.scaleKey, Preset{}.scaleKey);
+}
+
+TEST_F(PresetFile, NoisePrintThatIsNotFiniteIsRefusedWhileTheRestLoads)
+{
+    // A print with one value that is not a number would silence every note it filters.
+    constexpr std::size_t kPrint0 = 170;
+    constexpr std::size_t kPrint1 = 8362;
+    struct Case
+    {
+        const char* what;
+        std::size_t at;
+        double value;
+        NoisePrint Preset::*broken;
+        NoisePrint Preset::*intact;
+    };
+    const Case cases[] = {
+        {"NaN in the first print", kPrint0 + 8 * 5, std::nan(""), &Preset::noisePrint0,
+         &Preset::noisePrint1},
+        {"+inf in the second print", kPrint1, HUGE_VAL, &Preset::noisePrint1,
+         &Preset::noisePrint0},
+        {"-inf as the last value", kPrint1 + 8 * 1023, -HUGE_VAL, &Preset::noisePrint1,
+         &Preset::noisePrint0},
+    };
+    for (const Case& c : cases) {
+        Preset stored;
+        stored.channel = 3;
+        for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i) {
+            stored.noisePrint0[i] = 0.25;
+            stored.noisePrint1[i] = 0.75;
+        }
+        std::vector<std::uint8_t> bytes = EncodePreset(stored);
+        std::memcpy(bytes.data() + c.at, &c.value, 8);
+        const fs::path path = Path("Print.set");
+        WriteBytes(path, bytes);
+        messages_.shown.clear();
+
+        Preset loaded;
+        EXPECT_TRUE(LoadOverDifferent(path, loaded)) << c.what;
+        EXPECT_EQ(InvalidContentMessages(), 1) << c.what;
+        EXPECT_TRUE(loaded.*c.broken == Different().*c.broken) << c.what;
+        EXPECT_TRUE(loaded.*c.intact == stored.*c.intact) << c.what;
+        EXPECT_EQ(loaded.channel, 3) << c.what;
+    }
 }
 
 TEST_F(PresetFile, UncheckedAndEdgeValuesLoad)

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "audio/CaptureDevice.h"
-#include "engine/ConverterErrors.h"
+#include "base/ConverterErrors.h"
 #include "tests/audio/RecordingClient.h"
 #include "tests/support/FakeCaptureSource.h"
 

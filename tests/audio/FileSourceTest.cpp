@@ -16,7 +16,7 @@
 
 #include "audio/CaptureDevice.h"
 #include "audio/FileSource.h"
-#include "engine/ConverterErrors.h"
+#include "base/ConverterErrors.h"
 #include "tests/audio/RecordingClient.h"
 #include "tests/support/TemporaryDirectory.h"
 

@@ -9,7 +9,7 @@
 
 #include "audio/CaptureDevice.h"
 #include "audio/RtAudioSource.h"
-#include "engine/ConverterErrors.h"
+#include "base/ConverterErrors.h"
 #include "tests/audio/RecordingClient.h"
 
 namespace cantalo::test {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ConverterErrors.h"
+#include "base/ConverterErrors.h"
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/Signals.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "engine/NoteEvent.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiDevice.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/StderrPresenter.h"
+#include "base/StderrPresenter.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
 

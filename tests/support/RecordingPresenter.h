@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 namespace cantalo::test {
 
@@ -15,7 +15,7 @@ class RecordingPresenter : public MessagePresenter
 public:
     struct Shown
     {
-        int stringNumber = 0; // 0 for a file error
+        int stringNumber = 0; // 0 for a file error or a text given whole
         int kind = kMessageError;
         int cause = 0;    // file errors only
         std::string text; // the full text, prefix and cause included
@@ -24,6 +24,22 @@ public:
     int ShowMessage(int stringNumber, int kind) override
     {
         shown.push_back({stringNumber, kind, 0, StringText(stringNumber)});
+        return Answer(kind);
+    }
+
+    void ShowFileError(int cause, const std::string& prefix) override
+    {
+        shown.push_back({0, kMessageError, cause, prefix + FileErrorText(cause)});
+    }
+
+    int ShowText(const std::string& text, int kind) override
+    {
+        shown.push_back({0, kind, 0, text});
+        return Answer(kind);
+    }
+
+    int Answer(int kind) const
+    {
         switch (kind) {
         case kMessageError:
         case kMessageNotice:
@@ -33,11 +49,6 @@ public:
         default:
             return 0;
         }
-    }
-
-    void ShowFileError(int cause, const std::string& prefix) override
-    {
-        shown.push_back({0, kMessageError, cause, prefix + FileErrorText(cause)});
     }
 
     // The string numbers of the messages shown so far, in order (0 for a file error).

@@ -100,16 +100,6 @@ protected:
 
 } // namespace
 
-TEST(ConvertOptions, LeversConvertAsThePanelDoes)
-{
-    EXPECT_DOUBLE_EQ(LeverLevel(212), 0.0);
-    EXPECT_DOUBLE_EQ(LeverLevel(323), -220.0);
-    EXPECT_DOUBLE_EQ(LeverLevel(218), -11.891891891891892);
-    const int notes[][2] = {{0, 21}, {1, 23}, {2, 24}, {9, 36}, {51, 108}, {52, 0}, {-1, 0}};
-    for (const auto& n : notes)
-        EXPECT_EQ(LeverNote(n[0]), n[1]) << n[0];
-}
-
 TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
 {
     std::string error;

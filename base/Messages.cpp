@@ -1,4 +1,4 @@
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +61,16 @@ constexpr CatalogueEntry kCatalogue[] = {
     {61304,
      QT_TRANSLATE_NOOP("Messages", "Restart Orvantis Cantalo to change current language code")},
     {61324, QT_TRANSLATE_NOOP("Messages", "Could not open new temporary file")},
+    // Relations between preset fields: %1 the preset file, then the lever positions.
+    {61400, QT_TRANSLATE_NOOP("Messages",
+                              "Invalid preset content in %1:\nthe lowest note lever (white key %2) "
+                              "must be at least 7 white keys below the highest (white key %3).\n"
+                              "The note range stays as it was.")},
+    {61401, QT_TRANSLATE_NOOP("Messages",
+                              "Invalid preset content in %1:\nthe volume levers must lie in the "
+                              "order maximum, onset, minimum from the top, at least 3 apart "
+                              "(maximum %2, onset %3, minimum %4).\nThe levels stay as they "
+                              "were.")},
 };
 
 // Texts appended to a file error's prefix, by cause 1 to 14.
@@ -134,6 +144,24 @@ void SetSoundPlatformAddress(std::string address)
 std::string SoundPlatformAddress()
 {
     return soundPlatformAddress;
+}
+
+std::string FormatText(int number, std::initializer_list<std::string> args)
+{
+    const std::string text = StringText(number);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const auto index = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && next <= '9' && index < args.size()) {
+            out += args.begin()[index];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 int ConverterErrorString(int code)

@@ -6,6 +6,7 @@
 // StringText and FileErrorText, which pass them through the installed translator, so the
 // interface language only needs a translator, never a second table.
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <system_error>
@@ -27,6 +28,9 @@ public:
     virtual int ShowMessage(int stringNumber, int kind) = 0;
     // An error whose text is the prefix followed by the text of the file error's cause.
     virtual void ShowFileError(int cause, const std::string& prefix) = 0;
+    // A message whose text is already made (FormatText); returns the pressed button as
+    // ShowMessage does.
+    virtual int ShowText(const std::string& text, int kind) = 0;
 };
 
 // Buttons that ShowMessage returns, numbered as message boxes number them.
@@ -49,6 +53,9 @@ constexpr int kRestartForLanguage = 61304;     // "Restart Orvantis Cantalo to c
 constexpr int kTemporaryFileFailed = 61324;    // "Could not open new temporary file"
 constexpr int kConverterErrorBase = 61249;     // converter error n is string 61249 - n
 constexpr int kSoundServiceInitFailed = 61250; // converter error -1; the address is appended
+// Texts with details filled in by FormatText.
+constexpr int kPresetNoteLevers = 61400;   // the note levers of a preset are too close
+constexpr int kPresetVolumeLevers = 61401; // the volume levers of a preset are out of order
 } // namespace strings
 
 // Causes of a failed file operation, each with a fixed text.
@@ -92,6 +99,10 @@ std::string StringText(int number);
 // The download page named at the end of the sound-service error (a setting).
 void SetSoundPlatformAddress(std::string address);
 std::string SoundPlatformAddress();
+
+// The text of a string number with each "%1", "%2", ... replaced by the argument of that
+// position; a placeholder without an argument stays as it is.
+std::string FormatText(int number, std::initializer_list<std::string> args);
 
 // String number for converter error code (-25 to -1): 61249 - code; 0 for any other code,
 // for which nothing is shown.

@@ -1,4 +1,4 @@
-#include "app/FileIo.h"
+#include "base/FileIo.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 namespace cantalo::files {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/Messages.h"
-#include "app/StderrPresenter.h"
+#include "base/Messages.h"
+#include "base/StderrPresenter.h"
 #include "tests/support/RecordingPresenter.h"
 
 using namespace cantalo;
@@ -195,6 +195,20 @@ TEST(Messages, InstalledTranslatorReachesEveryShownText)
     EXPECT_EQ(StringText(61295), "Invalid preset content");
 }
 
+TEST(Messages, FormattedTextsFillTheirPlaceholdersAfterTranslation)
+{
+    // The translated text keeps the placeholders; the details go in afterwards, untranslated.
+    SetTranslator([](const char* text) { return Shouted(text); });
+    const std::string shown = FormatText(strings::kPresetNoteLevers, {"/p/a.set", "40", "42"});
+    SetTranslator(nullptr);
+    EXPECT_EQ(shown.rfind("INVALID PRESET CONTENT IN /p/a.set:\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("(WHITE KEY 40)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(WHITE KEY 42)"), std::string::npos) << shown;
+    // A placeholder without an argument stays; an unknown number gives nothing.
+    EXPECT_NE(FormatText(strings::kPresetVolumeLevers, {"x"}).find("%4"), std::string::npos);
+    EXPECT_EQ(FormatText(1, {"x"}), "");
+}
+
 TEST(StderrPresenter, PrintsCaptionAndTextAndAnswersQuestionsNo)
 {
     CapturedStream stream;
@@ -204,8 +218,10 @@ TEST(StderrPresenter, PrintsCaptionAndTextAndAnswersQuestionsNo)
     EXPECT_EQ(presenter.ShowMessage(61298, kMessageQuestion), kButtonNo);
     EXPECT_EQ(presenter.ShowMessage(61290, 3), 0);
     presenter.ShowFileError(13, "Failed to save MIDI file:\n/tmp/x.mid\n");
+    EXPECT_EQ(presenter.ShowText("No notes", kMessageNotice), kButtonOk);
     EXPECT_EQ(stream.Text(), "ERROR: Failed to open MIDI device\n"
                              "NOTICE: Restart Orvantis Cantalo to change current language code\n"
                              "NOTICE: Preset name already exist. Overwrite it? No\n"
-                             "ERROR: Failed to save MIDI file:\n/tmp/x.mid\nThe disk is full.\n");
+                             "ERROR: Failed to save MIDI file:\n/tmp/x.mid\nThe disk is full.\n"
+                             "NOTICE: No notes\n");
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 namespace cantalo {
 
@@ -20,6 +20,8 @@ public:
     int ShowMessage(int stringNumber, int kind) override;
     // "ERROR: ", the prefix, the cause's text.
     void ShowFileError(int cause, const std::string& prefix) override;
+    // As ShowMessage, with the text given.
+    int ShowText(const std::string& text, int kind) override;
 
 private:
     void Print(const char* caption, const std::string& text, const char* answer);

@@ -1,4 +1,4 @@
-#include "app/StderrPresenter.h"
+#include "base/StderrPresenter.h"
 
 namespace cantalo {
 
@@ -17,15 +17,20 @@ std::string TextOrNumber(int stringNumber)
 
 int StderrPresenter::ShowMessage(int stringNumber, int kind)
 {
+    return ShowText(TextOrNumber(stringNumber), kind);
+}
+
+int StderrPresenter::ShowText(const std::string& text, int kind)
+{
     switch (kind) {
     case kMessageError:
-        Print("ERROR: ", TextOrNumber(stringNumber), "");
+        Print("ERROR: ", text, "");
         return kButtonOk;
     case kMessageNotice:
-        Print("NOTICE: ", TextOrNumber(stringNumber), "");
+        Print("NOTICE: ", text, "");
         return kButtonOk;
     case kMessageQuestion:
-        Print("NOTICE: ", TextOrNumber(stringNumber), " No");
+        Print("NOTICE: ", text, " No");
         return kButtonNo;
     default:
         return 0;

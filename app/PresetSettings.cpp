@@ -70,11 +70,11 @@ bool CheckPresetRelations(Preset& loaded, const Preset& before,
     bool kept = true;
     if (loaded.highNotePosition - loaded.lowNotePosition < kNoteLeverGap) {
         if (messages != nullptr)
-            messages->ShowText(FormatText(strings::kPresetNoteLevers,
-                                          {presetFile.string(),
-                                           std::to_string(loaded.lowNotePosition),
-                                           std::to_string(loaded.highNotePosition)}),
-                               kMessageError);
+            messages->ShowText(
+                FormatText(strings::kPresetNoteLevers,
+                           {presetFile.string(), std::to_string(loaded.lowNotePosition),
+                            std::to_string(loaded.highNotePosition)}),
+                kMessageError);
         loaded.lowNotePosition = before.lowNotePosition;
         loaded.highNotePosition = before.highNotePosition;
         kept = false;
@@ -82,12 +82,12 @@ bool CheckPresetRelations(Preset& loaded, const Preset& before,
     if (loaded.onsetLevelPosition - loaded.maxLevelPosition < kLevelLeverGap ||
         loaded.minLevelPosition - loaded.onsetLevelPosition < kLevelLeverGap) {
         if (messages != nullptr)
-            messages->ShowText(FormatText(strings::kPresetVolumeLevers,
-                                          {presetFile.string(),
-                                           std::to_string(loaded.maxLevelPosition),
-                                           std::to_string(loaded.onsetLevelPosition),
-                                           std::to_string(loaded.minLevelPosition)}),
-                               kMessageError);
+            messages->ShowText(
+                FormatText(strings::kPresetVolumeLevers,
+                           {presetFile.string(), std::to_string(loaded.maxLevelPosition),
+                            std::to_string(loaded.onsetLevelPosition),
+                            std::to_string(loaded.minLevelPosition)}),
+                kMessageError);
         loaded.maxLevelPosition = before.maxLevelPosition;
         loaded.onsetLevelPosition = before.onsetLevelPosition;
         loaded.minLevelPosition = before.minLevelPosition;

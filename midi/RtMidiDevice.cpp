@@ -179,7 +179,8 @@ void RtMidiDevice::Send(std::uint32_t message)
         static_cast<unsigned char>((message >> 16) & 0x7F),
     };
     const std::uint8_t status = bytes[0] & 0xF0;
-    const std::size_t length = status == midi::kProgramChange || status == midi::kChannelPressure ? 2 : 3;
+    const std::size_t length =
+        status == midi::kProgramChange || status == midi::kChannelPressure ? 2 : 3;
     lastSend_ = std::chrono::steady_clock::now();
     try {
         out_->sendMessage(bytes, length);

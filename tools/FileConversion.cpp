@@ -7,10 +7,10 @@
 #include <span>
 #include <unistd.h>
 
-#include "base/FileIo.h"
 #include "app/Preset.h"
 #include "app/PresetSettings.h"
 #include "audio/FileSource.h"
+#include "base/FileIo.h"
 #include "engine/AnalysisUnit.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
@@ -194,7 +194,8 @@ bool FileConversion::CaptureNoisePrint(const std::string& path)
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%.2f", kNoiseFileBlocks * kBlockSeconds);
         Fail("noise file " + path + " is too short for a noise print: it needs " +
-             std::to_string(kNoiseFileBlocks) + " blocks of " + std::to_string(ConverterEngine::kBlockSize) + " samples (" + seconds + " s)");
+             std::to_string(kNoiseFileBlocks) + " blocks of " +
+             std::to_string(ConverterEngine::kBlockSize) + " samples (" + seconds + " s)");
         return false;
     }
     engineSettings_.filterMode = 1;

@@ -320,8 +320,7 @@ TEST_F(PresetFile, NoisePrintThatIsNotFiniteIsRefusedWhileTheRestLoads)
     const Case cases[] = {
         {"NaN in the first print", kPrint0 + 8 * 5, std::nan(""), &Preset::noisePrint0,
          &Preset::noisePrint1},
-        {"+inf in the second print", kPrint1, HUGE_VAL, &Preset::noisePrint1,
-         &Preset::noisePrint0},
+        {"+inf in the second print", kPrint1, HUGE_VAL, &Preset::noisePrint1, &Preset::noisePrint0},
         {"-inf as the last value", kPrint1 + 8 * 1023, -HUGE_VAL, &Preset::noisePrint1,
          &Preset::noisePrint0},
     };

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <new>
+#include <semaphore>
 #include <system_error>
 #include <vector>
 
@@ -17,8 +18,8 @@ namespace {
 
 constexpr unsigned kNotifyEvent = 0;
 constexpr unsigned kStopEvent = 1;
-constexpr auto kThreadWaitStep = std::chrono::milliseconds(100);
-constexpr int kThreadWaitSteps = 12;
+// How long Close, destruction and Start wait for a capture thread to end.
+constexpr auto kThreadWaitBound = std::chrono::milliseconds(1200);
 // Larger blocks would make the ring's byte offsets overflow.
 constexpr unsigned kMaxBlockFrames = 1u << 20;
 
@@ -42,6 +43,10 @@ struct CaptureDevice::Core
     EventGroup events; // kNotifyEvent, kStopEvent
     std::atomic<int> running{0};
     std::atomic<int> threadActive{0};
+    // The running capture thread, for OnCaptureThread.
+    std::atomic<std::thread::id> threadId{};
+    // Released once by each capture thread as its very last step.
+    std::binary_semaphore threadEnded{0};
     // Set when the device stops waiting for its thread: the thread calls nothing more.
     std::atomic<bool> abandoned{false};
 
@@ -192,6 +197,16 @@ int CaptureDevice::Stop()
     return 0;
 }
 
+bool CaptureDevice::WaitForCaptureThread()
+{
+    return WaitForThread(false);
+}
+
+bool CaptureDevice::OnCaptureThread() const
+{
+    return core_ && core_->threadId.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
 bool CaptureDevice::IsOpen() const
 {
     return core_ && core_->bufferReady;
@@ -205,6 +220,7 @@ bool CaptureDevice::IsRunning() const
 void CaptureDevice::RunCaptureThread(std::shared_ptr<Core> corePtr)
 {
     Core& core = *corePtr;
+    core.threadId.store(std::this_thread::get_id(), std::memory_order_relaxed);
     for (;;) {
         // 2. Wait for a block boundary or a stop, without a time limit.
         const unsigned event = core.events.WaitAny();
@@ -223,7 +239,9 @@ void CaptureDevice::RunCaptureThread(std::shared_ptr<Core> corePtr)
     // 5. Report the end, then let Close go on.
     if (!core.Abandoned() && core.client != nullptr)
         core.client->OnCaptureStopped();
+    core.threadId.store(std::thread::id(), std::memory_order_relaxed);
     core.threadActive.store(0, std::memory_order_relaxed);
+    core.threadEnded.release();
 }
 
 bool CaptureDevice::ReadAvailable(Core& core)
@@ -280,11 +298,8 @@ bool CaptureDevice::WaitForThread(bool abandonWhenBusy)
             Abandon();
         return false;
     }
-    for (int step = 0;
-         step < kThreadWaitSteps && core_->threadActive.load(std::memory_order_relaxed) != 0;
-         ++step)
-        std::this_thread::sleep_for(kThreadWaitStep);
-    if (core_->threadActive.load(std::memory_order_relaxed) != 0) {
+    // The thread's last step signals its end, so a thread that ends at once costs no wait.
+    if (!core_->threadEnded.try_acquire_for(kThreadWaitBound)) {
         if (abandonWhenBusy)
             Abandon();
         return false;

@@ -35,12 +35,12 @@ class CaptureSource; // the platform stand-in: live input (RtAudio) or an audio 
 // stop (from Stop and from the ending thread).
 //
 // Waiting for the capture thread: Close, the destructor and a Start that follows a Stop wait for
-// the previous capture thread in steps of 100 ms, at most 12 times. A thread still busy after
-// that is blocked in the client (typically a synchronous hand-off to the very thread that waits):
-// Close and the destructor then leave it to finish on its own. The ring, the events and the
-// source stay alive until it ends, and once it returns it calls nothing more on the client or
-// the source. Start instead refuses with -8 and starts nothing, so two capture threads never run
-// at once and an old thread's final OnCaptureStopped never stops a new run.
+// the previous capture thread to end, at most 1.2 s; a thread that ends at once is joined at once.
+// A thread still busy after that is blocked in the client (typically a synchronous hand-off to the
+// very thread that waits): Close and the destructor then leave it to finish on its own. The ring,
+// the events and the source stay alive until it ends, and once it returns it calls nothing more on
+// the client or the source. Start instead refuses with -8 and starts nothing, so two capture
+// threads never run at once and an old thread's final OnCaptureStopped never stops a new run.
 class CaptureDevice
 {
 public:
@@ -51,7 +51,12 @@ public:
     int Close();                                           // 0; -14 reported while running
     int Start();                                           // 0 or -8
     int Stop();                                            // 0
+    // Waits as Start does for the capture thread of the last run to end; true when none is left.
+    // The client calls it before it resets what its block function uses for a new run.
+    bool WaitForCaptureThread();
 
+    // True on the capture thread while it runs (inside the client's callbacks).
+    bool OnCaptureThread() const;
     bool IsOpen() const;
     bool IsRunning() const;
     // The source given at construction (owned by the device).

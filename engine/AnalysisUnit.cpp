@@ -16,6 +16,16 @@ int OrderFor(unsigned size)
     return order;
 }
 
+// Raises `value` to at least `target`; it never goes down.
+void RaiseTo(std::atomic<std::uint64_t>& value, std::uint64_t target)
+{
+    std::uint64_t current = value.load(std::memory_order_relaxed);
+    while (current < target &&
+           !value.compare_exchange_weak(current, target, std::memory_order_acq_rel,
+                                        std::memory_order_relaxed)) {
+    }
+}
+
 } // namespace
 
 AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength,
@@ -23,7 +33,8 @@ AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLe
     : rate_(rate), frameSize_(frameSize), historyLength_(historyLength), ringIndex_(ringIndex),
       hop_(hop), rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
       spectra_(rawSpectra_.size(), 0.0), windowStarts_(historyLength), levels_(historyLength, 0.0),
-      noisePrint_(frameSize, 0.0), fft_(OrderFor(frameSize)), window_(frameSize, 1.0)
+      print_(frameSize, 0.0), shown_(std::vector<double>(frameSize, 0.0)),
+      fft_(OrderFor(frameSize)), window_(frameSize, 1.0)
 {
     if (!fft_.Valid())
         throw std::bad_alloc();
@@ -47,6 +58,7 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
 {
     if (slot >= historyLength_ || !x)
         return;
+    TakeRequests();
 
     // Level: 20 ln of half the peak-to-peak amplitude.
     double largest = -1.0;
@@ -70,37 +82,53 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
     }
 
     double* out = &spectra_[slot * frameSize_];
-    if (capturingNoise_.load(std::memory_order_acquire)) {
+    if (captureTaken_ > capturesDone_.load(std::memory_order_acquire)) {
         CollectNoise(raw);
         std::copy_n(raw, frameSize_, out);
     } else if (filterMode_.load(std::memory_order_relaxed)) {
         for (unsigned k = 0; k < frameSize_; ++k)
-            out[k] = raw[k] - noisePrint_[k];
+            out[k] = raw[k] - print_[k];
     } else {
         std::copy_n(raw, frameSize_, out);
     }
 }
 
+void AnalysisUnit::TakeRequests()
+{
+    if (given_.Take()) {
+        const GivenPrint& given = given_.Front();
+        if (given.clear)
+            std::fill(print_.begin(), print_.end(), 0.0);
+        else
+            std::copy_n(given.values.begin(), std::min(given.count, print_.size()), print_.begin());
+        PublishPrint();
+    }
+    // A request that came while a collection ran starts it again.
+    const std::uint64_t requested = captureRequests_.load(std::memory_order_acquire);
+    if (requested != captureTaken_) {
+        captureTaken_ = requested;
+        captureCount_ = 0;
+    }
+}
+
 void AnalysisUnit::CollectNoise(const double* raw)
 {
-    unsigned count = captureCount_.load(std::memory_order_relaxed);
-    if (count == 0)
-        std::fill(noisePrint_.begin(), noisePrint_.end(), 0.0);
+    if (captureCount_ == 0)
+        std::fill(print_.begin(), print_.end(), 0.0);
     for (unsigned k = 0; k < frameSize_; ++k)
-        noisePrint_[k] += 0.1 * raw[k];
-    captureCount_.store(++count, std::memory_order_relaxed);
-    if (count < kNoiseFrames)
+        print_[k] += 0.1 * raw[k];
+    if (++captureCount_ < kNoiseFrames)
         return;
 
     // Keep only where the noise stands out above its own mean. A frame of digital silence has
     // bins of -infinity; they are left out of the mean (which would otherwise turn every value
     // into NaN) and, lying below it, are cleared like any other.
     const int size = static_cast<int>(frameSize_);
-    double mean = dsp::Mean(noisePrint_.data(), size);
+    double mean = dsp::Mean(print_.data(), size);
     if (!std::isfinite(mean)) {
         double sum = 0.0;
         int finite = 0;
-        for (double v : noisePrint_) {
+        for (double v : print_) {
             if (std::isfinite(v)) {
                 sum += v;
                 ++finite;
@@ -108,38 +136,62 @@ void AnalysisUnit::CollectNoise(const double* raw)
         }
         mean = finite ? sum / finite : 0.0;
     }
-    for (double& v : noisePrint_) {
+    for (double& v : print_) {
         v -= mean;
         if (v < 0.0)
             v = 0.0;
     }
-    capturingNoise_.store(0, std::memory_order_release);
+    // The print is shown before the collection counts as done, so an owner who sees it done
+    // finds the new print.
+    PublishPrint();
+    RaiseTo(capturesDone_, captureTaken_);
+}
+
+void AnalysisUnit::PublishPrint()
+{
+    std::copy(print_.begin(), print_.end(), shown_.Back().begin());
+    shown_.Publish();
 }
 
 void AnalysisUnit::SetFilter(int mode, std::span<const double> print)
 {
     filterMode_.store(mode, std::memory_order_relaxed);
-    // The owner keeps only the first 1024 values of a print; never read past what it gives.
-    const std::size_t count = std::min({print.size(), kKeptPrintValues, noisePrint_.size()});
-    std::copy_n(print.data(), count, noisePrint_.begin());
+    if (print.empty())
+        return;
+    GivenPrint& given = given_.Back();
+    // The owner keeps only the first kKeptPrintValues of a print; never read past what it gives.
+    given.count = std::min({print.size(), kKeptPrintValues, static_cast<std::size_t>(frameSize_)});
+    std::copy_n(print.data(), given.count, given.values.begin());
+    given.clear = false;
+    given_.Publish();
 }
 
 const double* AnalysisUnit::NoisePrint() const
 {
-    return capturingNoise_.load(std::memory_order_acquire) ? nullptr : noisePrint_.data();
+    if (IsCapturingNoise())
+        return nullptr;
+    shown_.Take();
+    return shown_.Front().data();
 }
 
 void AnalysisUnit::BeginNoiseCapture()
 {
-    captureCount_.store(0, std::memory_order_relaxed);
-    capturingNoise_.store(1, std::memory_order_release);
+    captureRequests_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+int AnalysisUnit::IsCapturingNoise() const
+{
+    const std::uint64_t done = capturesDone_.load(std::memory_order_acquire);
+    return captureRequests_.load(std::memory_order_acquire) > done ? 1 : 0;
 }
 
 void AnalysisUnit::ClearNoisePrint()
 {
-    std::fill(noisePrint_.begin(), noisePrint_.end(), 0.0);
-    capturingNoise_.store(0, std::memory_order_release);
-    captureCount_.store(0, std::memory_order_relaxed);
+    GivenPrint& given = given_.Back();
+    given.count = 0;
+    given.clear = true;
+    given_.Publish();
+    RaiseTo(capturesDone_, captureRequests_.load(std::memory_order_acquire));
 }
 
 } // namespace cantalo

@@ -3,12 +3,21 @@
 // spectrum before and after noise reduction, and the collection of a noise print.
 // Everything is allocated at construction (std::bad_alloc if it cannot be); Analyze allocates
 // nothing.
+//
+// Two threads: the analysing thread runs Analyze and NoisePrintInUse; the owner's thread hands
+// prints over (SetFilter, ClearNoisePrint), asks for collections (BeginNoiseCapture) and reads
+// the print (NoisePrint). The analysing thread alone writes the print it subtracts; prints cross
+// between the threads through triple buffers, so neither side waits or locks, and a collection
+// asked for is never lost to one that is ending.
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/Dsp.h"
+#include "engine/TripleBuffer.h"
 
 namespace cantalo {
 
@@ -36,14 +45,37 @@ public:
     const double* Spectrum(unsigned slot) const { return &spectra_[slot * frameSize_]; }
     double Level(unsigned slot) const { return levels_[slot]; }
 
+    // Owner's thread. mode non-zero: subtract the print from every spectrum. A given print
+    // replaces the first values of the print (at most kKeptPrintValues, never more than given)
+    // from the next frame on.
     void SetFilter(int mode, std::span<const double> print);
+    // Owner's thread: the print in force as of the last frame analysed; null while a
+    // collection runs. Valid until the next call.
     const double* NoisePrint() const;
+    // A new collection of kNoiseFrames frames, from the next frame on; one that runs starts
+    // again.
     void BeginNoiseCapture();
-    int IsCapturingNoise() const { return capturingNoise_.load(std::memory_order_relaxed); }
+    int IsCapturingNoise() const;
+    // Owner's thread: the print becomes all zeros from the next frame on, and a collection that
+    // runs is dropped.
     void ClearNoisePrint();
 
+    // Analysing thread: the print it subtracts (the one just collected, after a collection).
+    const double* NoisePrintInUse() const { return print_.data(); }
+
 private:
+    // A print on its way from the owner to the analysing thread.
+    struct GivenPrint
+    {
+        std::array<double, kKeptPrintValues> values{};
+        std::size_t count = 0;
+        bool clear = false; // the whole print becomes zero
+    };
+
+    // Analysing thread: takes a handed-over print and a new collection request.
+    void TakeRequests();
     void CollectNoise(const double* raw);
+    void PublishPrint();
 
     unsigned rate_;
     unsigned frameSize_;
@@ -54,11 +86,18 @@ private:
     std::vector<double> spectra_;    // historyLength x frameSize
     std::vector<unsigned> windowStarts_;
     std::vector<double> levels_;
-    std::vector<double> noisePrint_;
-    // Set by the user-interface thread, read by the capture thread at its next frame.
+    // Set by the owner's thread, read by the analysing thread at its next frame.
     std::atomic<int> filterMode_{0};
-    std::atomic<int> capturingNoise_{0};
-    std::atomic<unsigned> captureCount_{0};
+
+    std::vector<double> print_;                       // the analysing thread's
+    TripleBuffer<GivenPrint> given_;                  // owner -> analysing thread
+    mutable TripleBuffer<std::vector<double>> shown_; // analysing thread -> owner
+    // Collections: the owner counts requests; the analysing thread takes the latest and, when
+    // it completes (or the owner drops it), raises `capturesDone_` to its number.
+    std::atomic<std::uint64_t> captureRequests_{0};
+    std::atomic<std::uint64_t> capturesDone_{0};
+    std::uint64_t captureTaken_ = 0; // the analysing thread's
+    unsigned captureCount_ = 0;      // the analysing thread's
 
     // Scratch for one frame: transform of 2^order points, order the smallest with
     // 2^order >= frameSize.

@@ -1,5 +1,6 @@
 #include "engine/ConverterEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <span>
@@ -15,7 +16,9 @@ namespace {
 
 // The one engine of the process, for the plain block function of the capture device.
 std::atomic<ConverterEngine*> gEngine{nullptr};
-
+// Identities of engines: the last one made, and the one that is live (0 while none is).
+std::atomic<std::uint64_t> gLastEngineId{0};
+std::atomic<std::uint64_t> gLiveEngineId{0};
 
 bool InRange(int value, unsigned low, unsigned high)
 {
@@ -29,6 +32,14 @@ std::span<const double> PrintSpan(const double* print)
                  : std::span<const double>();
 }
 
+// A print subtracted from the spectra must be finite, or every spectrum turns into NaN or
+// infinity and nothing sounds.
+bool IsFinitePrint(const double* print)
+{
+    const std::span<const double> values = PrintSpan(print);
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 } // namespace
 
 double NoteBin(int note)
@@ -36,8 +47,9 @@ double NoteBin(int note)
     return std::pow(2.0, (note - 21) / 12.0) * 5.108390022675737;
 }
 
-ConverterEngine::ConverterEngine(ConverterSink* sink) : sink_(sink)
+ConverterEngine::ConverterEngine(ConverterSink* sink) : id_(++gLastEngineId), sink_(sink)
 {
+    gLiveEngineId.store(id_, std::memory_order_release);
     gEngine.store(this);
     noteCallback_ = sink_ ? sink_->GetNoteCallback() : nullptr;
     estimators_[0] = std::make_unique<SingleFrameEstimator>();
@@ -47,12 +59,22 @@ ConverterEngine::ConverterEngine(ConverterSink* sink) : sink_(sink)
 
 ConverterEngine::~ConverterEngine()
 {
-    // The capture device goes first: it stops and joins the capture thread, which uses the
-    // analyzer.
-    capture_.reset();
-    analyzer_.reset();
+    // Stop first, once, so that the sink hears of it while everything still exists.
+    StopConverting();
+    // From here on the capture thread calls nothing more on the sink, and one that comes back
+    // from the sink after the device gave up waiting for it returns without touching anything.
+    std::uint64_t id = id_;
+    gLiveEngineId.compare_exchange_strong(id, 0, std::memory_order_acq_rel);
     ConverterEngine* self = this;
     gEngine.compare_exchange_strong(self, nullptr);
+    // The capture device goes before the analyzer: it waits for the capture thread.
+    capture_.reset();
+    analyzer_.reset();
+}
+
+bool ConverterEngine::IsLive(std::uint64_t id)
+{
+    return gLiveEngineId.load(std::memory_order_acquire) == id;
 }
 
 bool ConverterEngine::Construct(std::unique_ptr<CaptureSource> source)
@@ -116,14 +138,26 @@ int ConverterEngine::StartConverting(const ConverterSettings& s)
     if (IsConverting())
         return 0;
 
+    // The last run's capture thread may still be finishing its block; nothing it uses is reset
+    // before it has ended.
+    if (!capture_->WaitForCaptureThread()) {
+        Report(errors::kCaptureStart);
+        return -1;
+    }
+    // Everything the first block reads is in place before the device starts. A manual onset
+    // asked for while idle belongs to no sound of this run.
     events_.fill(NoteEvent{});
     eventIndex_ = 0;
+    attack_.Clear();
+    onsetRequest_.store(0, std::memory_order_relaxed);
+    // Converting before the first block, so that a capture thread that fails at once stops
+    // this run.
+    converting_.store(1, std::memory_order_release);
     if (const int code = capture_->Start(); code != 0) {
+        converting_.store(0, std::memory_order_release);
         Report(code);
         return -1;
     }
-    converting_.store(1, std::memory_order_relaxed);
-    attack_.Clear();
     return 0;
 }
 
@@ -131,18 +165,31 @@ int ConverterEngine::StopConverting()
 {
     // The exchange makes a stop from the capture thread and one from the user-interface thread
     // run the steps below once.
-    if (!converting_.exchange(0, std::memory_order_relaxed))
+    if (!converting_.exchange(0, std::memory_order_acq_rel))
         return 0;
-    if (const int code = capture_->Stop(); code != 0)
+    // The delivery in progress ends at its next block.
+    run_.fetch_add(1, std::memory_order_acq_rel);
+    const std::uint64_t id = id_;
+    const bool analysingThread = capture_->OnCaptureThread();
+    // The device's stop reports to the sink, which may take its time.
+    const int code = capture_->Stop();
+    if (!IsLive(id))
+        return 0;
+    if (code != 0)
         Report(code);
     if (noiseCapturePending_.exchange(0, std::memory_order_relaxed))
-        ReportNoisePrints();
+        ReportNoisePrints(analysingThread);
     return 0;
 }
 
-void ConverterEngine::ReportNoisePrints()
+void ConverterEngine::ReportNoisePrints(bool analysingThread)
 {
-    if (sink_ && analyzer_)
+    if (!sink_ || !analyzer_)
+        return;
+    if (analysingThread)
+        sink_->OnNoisePrintCaptured(analyzer_->GetNoisePrintInUse(0),
+                                    analyzer_->GetNoisePrintInUse(1));
+    else
         sink_->OnNoisePrintCaptured(analyzer_->GetNoisePrint(0), analyzer_->GetNoisePrint(1));
 }
 
@@ -238,7 +285,7 @@ int ConverterEngine::SetScale(int enabled, int key, int kind)
 
 int ConverterEngine::SetFilter(int mode, const double* print11025, const double* print44100)
 {
-    if (!analyzer_) {
+    if (!analyzer_ || !IsFinitePrint(print11025) || !IsFinitePrint(print44100)) {
         Report(errors::kInvalidFilter);
         return -1;
     }
@@ -254,11 +301,13 @@ const double* ConverterEngine::GetNoisePrint() const
 
 void ConverterEngine::CaptureNoisePrint()
 {
-    noiseCapturePending_.store(1, std::memory_order_relaxed);
+    // The units are asked first: a capture thread that saw the request pending before they
+    // were would report the old prints as the new ones.
     if (analyzer_) {
         analyzer_->BeginNoiseCapture(0);
         analyzer_->BeginNoiseCapture(1);
     }
+    noiseCapturePending_.store(1, std::memory_order_release);
 }
 
 void ConverterEngine::ProcessCapturedSamples(const short* samples, unsigned count)
@@ -271,24 +320,31 @@ void ConverterEngine::ProcessBlocks(const short* samples, unsigned count)
 {
     if (!samples || count < kBlockSize)
         return;
-    for (unsigned b = 0; b < count / kBlockSize; ++b) {
+    const std::uint64_t id = id_;
+    const std::uint64_t run = run_.load(std::memory_order_acquire);
+    for (unsigned block = 0; block < count / kBlockSize; ++block) {
+        // Checked before anything of the engine is touched: the last block's sink call may
+        // have outlived the engine.
+        if (!IsLive(id) || run_.load(std::memory_order_acquire) != run)
+            return;
         if (analyzer_)
-            analyzer_->ProcessBlock(samples + b * kBlockSize, kBlockSize);
+            analyzer_->ProcessBlock(samples + block * kBlockSize, kBlockSize);
         AnalyzeFrame();
     }
 }
 
 void ConverterEngine::PollNoiseCapture()
 {
-    if (noiseCapturePending_.load(std::memory_order_relaxed) && !analyzer_->IsCapturingNoise(0) &&
+    if (noiseCapturePending_.load(std::memory_order_acquire) && !analyzer_->IsCapturingNoise(0) &&
         noiseCapturePending_.exchange(0, std::memory_order_relaxed))
-        ReportNoisePrints();
+        ReportNoisePrints(true);
 }
 
 void ConverterEngine::OnCaptureStopped()
 {
+    const std::uint64_t id = id_;
     StopConverting();
-    if (sink_)
+    if (IsLive(id) && sink_)
         sink_->OnConverterStopped();
 }
 

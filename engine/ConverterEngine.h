@@ -3,9 +3,17 @@
 // signal analyzer, runs the analysis and the note decision on the capture thread and hands each
 // record to its sink. Failures are negative codes (base/ConverterErrors.h), reported to the
 // sink's OnConverterError; the failing operation returns -1.
+//
+// Threads. The owner's thread creates, drives and destroys the engine; the capture thread
+// analyses. A stop ends the delivery in progress at the next block, and a start waits for the
+// last run's capture thread to end before it resets anything that thread used, so no block of
+// one run is analysed in another. Destroying a converting engine stops it first. A capture
+// thread that the destruction gave up waiting for (it is blocked in the sink) touches nothing of
+// the engine or the sink once the sink returns.
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "audio/CaptureDevice.h"
@@ -18,7 +26,9 @@ namespace cantalo {
 
 class CaptureSource;
 
-// Everything StartConverting applies, in the order it applies it.
+// Everything StartConverting applies, in the order it applies it: the engine's copy of the
+// settings for one start, built from the panel's preset by app/PresetSettings (or from the
+// command line). The engine keeps the values in its own fields from then on.
 struct ConverterSettings
 {
     double minLevel = 0.0;
@@ -56,7 +66,7 @@ public:
     ConverterEngine& operator=(const ConverterEngine&) = delete;
 
     // Owner-facing operations.
-    int IsConverting() const { return converting_.load(std::memory_order_relaxed); }
+    int IsConverting() const { return converting_.load(std::memory_order_acquire); }
     int StartConverting(const ConverterSettings& settings);
     int StopConverting();
     void TriggerOnset();
@@ -67,6 +77,7 @@ public:
     int SetCalibration(int value);
     int SetOnsetControl(int value);
     int SetScale(int enabled, int key, int kind);
+    // A print whose values are not all finite is refused (-25) and nothing changes.
     int SetFilter(int mode, const double* print11025, const double* print44100);
     const double* GetNoisePrint() const;
     void CaptureNoisePrint();
@@ -92,6 +103,7 @@ public:
     int ScaleKey() const { return scaleKey_; }
     int ScaleKind() const { return scaleKind_; }
     const AttackState& Attack() const { return attack_; }
+    int OnsetRequested() const { return onsetRequest_.load(std::memory_order_relaxed); }
     int EventIndex() const { return eventIndex_; }
     const NoteEvent& Record(int index) const { return events_[index]; }
     const SignalAnalyzer* Analyzer() const { return analyzer_.get(); }
@@ -106,8 +118,12 @@ private:
     void ProcessBlocks(const short* samples, unsigned count);
     void AnalyzeFrame();
     void PollNoiseCapture();
-    void ReportNoisePrints();
+    // Reports the current prints; `analysingThread` says which view of them the caller may read.
+    void ReportNoisePrints(bool analysingThread);
     void Report(int code);
+    // False once the engine with this identity is being destroyed: a capture thread that comes
+    // back from the sink then returns at once, without touching the engine.
+    static bool IsLive(std::uint64_t id);
 
     // CaptureClient
     BlockCallback GetBlockCallback() override { return &ConverterEngine::ProcessCapturedSamples; }
@@ -115,6 +131,7 @@ private:
     void OnCaptureStopped() override;
     void OnCaptureError(int code) override { Report(code); }
 
+    const std::uint64_t id_; // this engine among all the process has made
     ConverterSink* sink_;
     NoteCallback noteCallback_ = nullptr;
     std::array<NoteEvent, kRecords> events_{};
@@ -126,6 +143,8 @@ private:
     // Settings and flags: written by the user-interface thread, read by the capture thread at
     // its next block. Relaxed atomics: no locks and no ordering between them is needed.
     std::atomic<int> converting_{0};
+    // Counts stops: a delivery that began in another run ends at its next block.
+    std::atomic<std::uint64_t> run_{0};
     std::atomic<double> minLevel_{0.0};
     std::atomic<double> onsetLevel_{0.0};
     std::atomic<double> maxLevel_{0.0};

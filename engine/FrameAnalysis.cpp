@@ -15,6 +15,7 @@ void ConverterEngine::AnalyzeFrame()
     if (!analyzer_)
         return;
     SignalAnalyzer& analyzer = *analyzer_;
+    const std::uint64_t id = id_;
 
     // One consistent set of settings for this block.
     const double minLevel = minLevel_.load(std::memory_order_relaxed);
@@ -131,10 +132,12 @@ void ConverterEngine::AnalyzeFrame()
         event.volume = 0;
     }
 
-    // Hand the record over, then report a noise print that has just been completed.
+    // Hand the record over, then report a noise print that has just been completed. The sink may
+    // outlive the engine's wait for this thread: then nothing more is touched.
     if (noteCallback_)
         noteCallback_(&event);
-    PollNoiseCapture();
+    if (IsLive(id))
+        PollNoiseCapture();
 }
 
 } // namespace cantalo

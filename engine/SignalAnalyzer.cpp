@@ -87,6 +87,12 @@ const double* SignalAnalyzer::GetNoisePrint(int unit) const
     return u ? u->NoisePrint() : nullptr;
 }
 
+const double* SignalAnalyzer::GetNoisePrintInUse(int unit) const
+{
+    const AnalysisUnit* u = FindUnit(unit);
+    return u ? u->NoisePrintInUse() : nullptr;
+}
+
 void SignalAnalyzer::BeginNoiseCapture(int unit)
 {
     if (AnalysisUnit* u = FindUnit(unit))

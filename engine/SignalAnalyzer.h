@@ -22,10 +22,14 @@ public:
     // or -1.
     int AddUnit(unsigned rate, unsigned frameSize);
 
-    // mode non-zero: subtract the noise print from every spectrum. A given print replaces the
-    // first 1024 values of the unit's print (fewer when fewer are given).
+    // Noise prints (see AnalysisUnit for the two threads). mode non-zero: subtract the noise
+    // print from every spectrum. A given print replaces the first 1024 values of the unit's
+    // print (fewer when fewer are given) from the next block on.
     void SetFilter(int unit, int mode, std::span<const double> print);
+    // The owner's view: the print as of the last block processed; null while collecting.
     const double* GetNoisePrint(int unit) const;
+    // The processing thread's view: the print it subtracts.
+    const double* GetNoisePrintInUse(int unit) const;
     void BeginNoiseCapture(int unit);
     int IsCapturingNoise(int unit) const;
     void ClearNoisePrint(int unit);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -207,7 +208,10 @@ TEST(ConverterEngine, NoisePrintIsReportedWhenCompleteOrAtAStop)
     ASSERT_EQ(h.sink.prints.size(), 1u);
     EXPECT_NE(h.sink.prints[0].print11025, nullptr);
     EXPECT_NE(h.sink.prints[0].print44100, nullptr);
-    EXPECT_EQ(h.engine->GetNoisePrint(), h.sink.prints[0].print11025);
+    // The owner reads the same print that was reported.
+    const double* shown = h.engine->GetNoisePrint();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(std::equal(shown, shown + 2048, h.sink.prints[0].print11025));
 
     // A stop while a capture runs reports null for each unit still collecting.
     h.engine->CaptureNoisePrint();

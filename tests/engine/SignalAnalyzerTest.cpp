@@ -266,27 +266,66 @@ TEST(SignalAnalyzer, NoisePrintOfDigitalSilenceLeavesSpectraUnchanged)
         ASSERT_EQ(a->GetSpectrum(1, 0)[k], a->GetRawSpectrum(1, 0)[k]);
 }
 
-TEST(SignalAnalyzer, SetFilterCopiesAtMost1024GivenValues)
+TEST(SignalAnalyzer, SetFilterCopiesAtMost1024GivenValuesFromTheNextBlockOn)
 {
     auto a = EngineAnalyzer();
+    const auto block = Block(1000);
     std::vector<double> given(2048);
     for (int k = 0; k < 2048; ++k)
         given[k] = k + 1.0;
 
+    // A print handed over is taken by the next block, which subtracts it.
     a->SetFilter(0, 1, given);
+    EXPECT_EQ(a->GetNoisePrint(0)[0], 0.0);
+    a->ProcessBlock(block.data(), kBlock);
     const double* print = a->GetNoisePrint(0);
     for (int k = 0; k < 2048; ++k)
         ASSERT_EQ(print[k], k < 1024 ? k + 1.0 : 0.0) << k;
+    for (int k = 0; k < 2048; ++k)
+        ASSERT_EQ(a->GetSpectrum(0, 0)[k], a->GetRawSpectrum(0, 0)[k] - print[k]) << k;
 
     // Fewer values: only those are read and replaced.
     const std::vector<double> few(10, -5.0);
     a->SetFilter(0, 0, few);
+    a->ProcessBlock(block.data(), kBlock);
+    print = a->GetNoisePrint(0);
     for (int k = 0; k < 1024; ++k)
         ASSERT_EQ(print[k], k < 10 ? -5.0 : k + 1.0) << k;
 
     a->ClearNoisePrint(0);
+    a->ProcessBlock(block.data(), kBlock);
+    print = a->GetNoisePrint(0);
     for (int k = 0; k < 2048; ++k)
         ASSERT_EQ(print[k], 0.0);
+}
+
+TEST(SignalAnalyzer, ARequestDuringACollectionStartsItAgain)
+{
+    auto a = EngineAnalyzer();
+    const auto block = Block(1000);
+    a->BeginNoiseCapture(0);
+    for (int b = 0; b < 6; ++b)
+        a->ProcessBlock(block.data(), kBlock);
+    a->BeginNoiseCapture(0);
+    for (int b = 0; b < 9; ++b) {
+        a->ProcessBlock(block.data(), kBlock);
+        EXPECT_EQ(a->IsCapturingNoise(0), 1) << b;
+        EXPECT_EQ(a->GetNoisePrint(0), nullptr) << b;
+    }
+    a->ProcessBlock(block.data(), kBlock);
+    EXPECT_EQ(a->IsCapturingNoise(0), 0);
+    EXPECT_NE(a->GetNoisePrint(0), nullptr);
+
+    // Clearing drops a collection that runs, at once.
+    a->BeginNoiseCapture(0);
+    a->ProcessBlock(block.data(), kBlock);
+    a->ClearNoisePrint(0);
+    EXPECT_EQ(a->IsCapturingNoise(0), 0);
+    for (int b = 0; b < 12; ++b)
+        a->ProcessBlock(block.data(), kBlock);
+    const double* print = a->GetNoisePrint(0);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print[40], 0.0);
 }
 
 TEST(SignalAnalyzer, AddUnitMakesOrSharesRings)

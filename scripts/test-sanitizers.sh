@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the project twice more, with the address and undefined-behaviour sanitizers and with the
+# thread sanitizer, each in a build folder of its own, and runs the tests under them (all but the
+# transcription evaluation, which only runs the converter program). Not part of the test command:
+#   bash scripts/test-sanitizers.sh [address|thread]   (both when no argument is given)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh" >/dev/null
+
+run_variant() {
+    local name="$1" sanitize="$2"
+    local build="$root/build-$name"
+    echo "== $name sanitizer build in $build" >&2
+    if [[ ! -f "$build/CMakeCache.txt" ]]; then
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORC_SANITIZE="$sanitize" \
+            -DORC_BUILD_BENCH=OFF >/dev/null
+    fi
+    cmake --build "$build" --parallel "$(nproc)"
+    (
+        cd "$build"
+        # libjack and RtMidi keep some memory to the end of the process; a failure ends the run.
+        export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+        export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
+        ctest --output-on-failure --parallel "$(nproc)" -E '^evaluate' --timeout 600
+    )
+}
+
+case "${1:-both}" in
+address) run_variant asan address,undefined ;;
+thread) run_variant tsan thread ;;
+both)
+    run_variant asan address,undefined
+    run_variant tsan thread
+    ;;
+*)
+    echo "usage: $0 [address|thread]" >&2
+    exit 2
+    ;;
+esac

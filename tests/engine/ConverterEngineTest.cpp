@@ -170,6 +170,25 @@ TEST(ConverterEngine, StartWhileConvertingReappliesSettingsWithoutClearingOrRest
     h.engine->StopConverting();
 }
 
+TEST(ConverterEngine, NoisePrintThatIsNotFiniteIsRefusedAndTheToneStillSounds)
+{
+    EngineHarness h;
+    std::vector<double> print(1024, 0.0);
+    print[200] = std::nan("");
+    EXPECT_EQ(h.engine->SetFilter(1, print.data(), nullptr), -1);
+    print[200] = 0.0;
+    print[1023] = -HUGE_VAL;
+    EXPECT_EQ(h.engine->SetFilter(1, nullptr, print.data()), -1);
+    EXPECT_EQ(h.sink.errors, (std::vector<int>{errors::kInvalidFilter, errors::kInvalidFilter}));
+
+    // Neither the print nor the filter was taken: a clear tone is still heard.
+    h.ApplySettings(EngineHarness::PanelSettings());
+    ToneGenerator tone({1.0, 0.5, 0.3});
+    for (int b = 0; b < 6; ++b)
+        h.Feed(tone.Block(440.0, 0.5));
+    EXPECT_EQ(h.sink.records.back().note, 69);
+}
+
 TEST(ConverterEngine, OnlyWholeBlocksAreAnalysed)
 {
     EngineHarness h;

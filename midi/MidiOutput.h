@@ -18,7 +18,9 @@ class MidiDevice;
 class MidiOutput
 {
 public:
-    // The settings that belong to a preset, with the defaults they have until one is loaded.
+    // The settings that belong to a preset, with the defaults they have until one is loaded:
+    // the output's own copy of the panel's MIDI settings (app/PresetSettings builds it from a
+    // Preset). The setters below change it; whoever holds the Preset changes that too.
     struct Settings
     {
         std::int32_t deviceId = -1; // -1 the default device, else 0 .. DeviceCount() - 1

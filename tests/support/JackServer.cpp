@@ -66,8 +66,10 @@ JackServer::JackServer(Options options) : options_(options)
 
     const std::string rate = std::to_string(options_.sampleRate);
     const std::string period = std::to_string(options_.period);
-    std::vector<std::string> args = {"jackd", "-n", name_, "-r", "-d",
-                                     "dummy", "-r", rate,  "-p", period};
+    // setpriv makes the server die with the test process, also when a sanitizer or a crash
+    // ends the test before it could stop the server.
+    std::vector<std::string> args = {"setpriv", "--pdeathsig", "KILL", "jackd", "-n", name_, "-r",
+                                     "-d",      "dummy",       "-r",   rate,    "-p", period};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -79,7 +81,7 @@ JackServer::JackServer(Options options) : options_(options)
     posix_spawn_file_actions_adddup2(&actions, logFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, logFd, STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, logFd);
-    const int spawned = posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid_, "setpriv", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(logFd);
     if (spawned != 0) {

@@ -125,6 +125,19 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
     EXPECT_EQ(o->method, 2);
     EXPECT_EQ(o->beta, 0.001);
 
+    // The limits themselves are allowed.
+    o = ParseConvertOptions({"in.wav", "-o", "x.mid", "--notes", "21,31", "--bend-range", "36",
+                             "--onset", "0", "--levels", "-20,-20,0", "--method", "2", "--beta",
+                             "0.0025"},
+                            error);
+    ASSERT_TRUE(o) << error;
+
+    // After -- every argument is a file name, however it begins.
+    o = ParseConvertOptions({"--trace", "-", "--", "-x.wav"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->input, "-x.wav");
+    EXPECT_EQ(o->tracePath, "-");
+
     struct Bad
     {
         std::vector<std::string> args;
@@ -145,6 +158,25 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
         {{"in.wav", "-o", "x.mid", "--device", "-2"}, "--device"},
         {{"in.wav", "-o", "x.mid", "--beta", "0.001"}, "--method 2 only"},
         {{"a.wav", "b.wav", "--trace", "-"}, "more than one input"},
+        {{"--trace", "-", "--", "a.wav", "b.wav"}, "more than one input"},
+        {{"--trace", "-", "--"}, "no input file"},
+        // Values the engine would refuse, with the range the option allows.
+        {{"in.wav", "-o", "x.mid", "--notes", "20,60"},
+         "--notes: \"20,60\" (two MIDI note numbers"},
+        {{"in.wav", "-o", "x.mid", "--notes", "60,109"}, "21..108, HIGH >= LOW + 10"},
+        {{"in.wav", "-o", "x.mid", "--notes", "36,45"}, "21..108, HIGH >= LOW + 10"},
+        {{"in.wav", "-o", "x.mid", "--bend-range", "0"},
+         "--bend-range: \"0\" (a whole number of semitones 1..36)"},
+        {{"in.wav", "-o", "x.mid", "--bend-range", "37"}, "1..36"},
+        {{"in.wav", "-o", "x.mid", "--onset", "-1"}, "--onset: \"-1\" (a whole number 0..26)"},
+        {{"in.wav", "-o", "x.mid", "--onset", "27"}, "0..26"},
+        {{"in.wav", "-o", "x.mid", "--method", "3"}, "--method: \"3\" (0, 1 or 2)"},
+        {{"in.wav", "-o", "x.mid", "--method", "2", "--beta", "0.003"},
+         "--beta: \"0.003\" (a number 0..0.0025)"},
+        {{"in.wav", "-o", "x.mid", "--method", "2", "--beta", "-0.0001"}, "0..0.0025"},
+        {{"in.wav", "-o", "x.mid", "--levels", "-10,-20,-5"},
+         "--levels: \"-10,-20,-5\" (three numbers MIN,ONSET,MAX, MIN <= ONSET <= MAX <= 0)"},
+        {{"in.wav", "-o", "x.mid", "--levels", "-30,-20,1"}, "MIN <= ONSET <= MAX <= 0"},
     };
     for (const Bad& b : bad) {
         error.clear();
@@ -171,6 +203,15 @@ TEST_F(ConvertTool, TraceHasOneLinePerWholeBlock)
     EXPECT_EQ(out.output, ReadAll(trace));
 }
 
+TEST_F(ConvertTool, AnInputNamedLikeAnOptionFollowsDoubleDash)
+{
+    fs::rename(Wav(10, 0), dir_ / "-x.wav");
+    const Result r =
+        RunCommand("cd " + dir_.string() + " && " + ORC_CONVERT_PATH + " --trace - -- -x.wav 2>&1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Lines(r.output).size(), 11u) << r.output;
+}
+
 TEST_F(ConvertTool, OtherRatesAndChannelsAreConverted)
 {
     const fs::path wav = Wav(30, 0, 48000, 2);
@@ -195,13 +236,12 @@ TEST_F(ConvertTool, FailuresSayWhyAndWriteNothing)
     const Case cases[] = {
         {(dir_ / "missing.wav").string(), "missing.wav"},
         {text.string(), "notes.txt"},
-        {wav.string() + " --notes 36,40", "PGM_ERR: Cannot set note range: Invalid parameter"},
-        {wav.string() + " --bend-range 0", "PGM_ERR: Cannot set pitchbend: Invalid parameter"},
-        {wav.string() + " --onset 27", "PGM_ERR: Cannot set onset control: Invalid parameter"},
-        {wav.string() + " --method 3", "PGM_ERR: Cannot set instrument: Invalid parameter"},
-        {wav.string() + " --method 2 --beta 0.003",
-         "PGM_ERR: Cannot set instrument: Invalid parameter"},
-        {wav.string() + " --levels -10,-20,-5", "ERROR: "},
+        {wav.string() + " --notes 36,40", "ERROR: invalid value for --notes"},
+        {wav.string() + " --bend-range 0", "ERROR: invalid value for --bend-range"},
+        {wav.string() + " --onset 27", "ERROR: invalid value for --onset"},
+        {wav.string() + " --method 3", "ERROR: invalid value for --method"},
+        {wav.string() + " --method 2 --beta 0.003", "ERROR: invalid value for --beta"},
+        {wav.string() + " --levels -10,-20,-5", "ERROR: invalid value for --levels"},
         {wav.string() + " --bogus", "unknown option --bogus"},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
 #include "midi/SystemMidiDevice.h"
+#include "tools/RunFiles.h"
 
 namespace cantalo::convert {
 
@@ -231,6 +232,10 @@ void FileConversion::ShowProgress(bool final)
 
 int FileConversion::Run(const ConvertOptions& o)
 {
+    if (const std::string problem = CheckRunFiles(o); !problem.empty()) {
+        Fail(problem);
+        return 1;
+    }
     if (!Prepare(o))
         return 1;
     if (!o.noisePath.empty() && !CaptureNoisePrint(o.noisePath))

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +95,16 @@ protected:
         sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
         sf_close(f);
         return path;
+    }
+
+    // The names in the test's folder, sorted: what a run left behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     fs::path dir_;
@@ -386,6 +398,112 @@ TEST_F(ConvertTool, AnExistingOutputIsReplacedOnlyByACompleteFile)
     const Result ok = RunTool(Wav(10, 0).string() + " -o " + mid.string());
     ASSERT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd");
+}
+
+TEST_F(ConvertTool, AnOutputThatIsAnInputOrTheOtherOutputIsRefused)
+{
+    const fs::path wav = Wav(10, 0);
+    const std::string in = wav.string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string preset = (dir_ / "voice.set").string();
+    ASSERT_TRUE(cantalo::WritePresetFile(preset, cantalo::Preset{}, nullptr));
+    std::ofstream(mid) << "old";
+    fs::create_symlink(wav.filename(), dir_ / "link.wav");
+    fs::create_hard_link(wav, dir_ / "hard.wav");
+    fs::create_symlink("made.mid", dir_ / "later.mid"); // names a file not there yet
+    fs::create_directory(dir_ / "sub");
+    fs::copy_file(wav, dir_ / "noise.wav");
+    fs::create_symlink("noise.wav", dir_ / "noise-link.wav");
+    const std::string noise = (dir_ / "noise.wav").string();
+    const std::string noiseLink = (dir_ / "noise-link.wav").string();
+    const std::string link = (dir_ / "link.wav").string();
+    const std::string hard = (dir_ / "hard.wav").string();
+    const std::string fresh = (dir_ / "new.mid").string();
+    const std::string made = (dir_ / "made.mid").string();
+    const std::string later = (dir_ / "later.mid").string();
+    const std::string roundabout = (dir_ / "sub" / ".." / "new.mid").string();
+    const auto wavBytes = ReadAll(wav);
+    const auto before = Entries();
+
+    struct Case
+    {
+        std::string arguments;
+        std::string first, second;    // "FIRST and SECOND are the same file"
+        std::string redirection = {}; // after the one of standard error
+    };
+    const Case cases[] = {
+        {in + " -o " + in, "-o " + in, "the input " + in},
+        {in + " -o " + link, "-o " + link, "the input " + in},
+        {in + " -o " + hard, "-o " + hard, "the input " + in},
+        {in + " --trace " + link, "--trace " + link, "the input " + in},
+        {in + " -o " + preset + " --preset " + preset, "-o " + preset, "--preset " + preset},
+        {in + " --trace " + noiseLink + " --noise-print " + noise, "--trace " + noiseLink,
+         "--noise-print " + noise},
+        {in + " -o " + mid + " --trace " + mid, "-o " + mid, "--trace " + mid},
+        {in + " -o " + fresh + " --trace " + roundabout, "-o " + fresh, "--trace " + roundabout},
+        {in + " -o " + later + " --trace " + made, "-o " + later, "--trace " + made},
+        {"- -o " + link, "-o " + link, "the input - (standard input)", " < " + in},
+        {in + " -o " + mid + " --trace -", "-o " + mid, "--trace - (standard output)",
+         " >> " + mid},
+    };
+    for (const Case& c : cases) {
+        const Result r =
+            RunCommand(std::string(ORC_CONVERT_PATH) + " " + c.arguments + " 2>&1" + c.redirection);
+        EXPECT_NE(r.exitCode, 0) << c.arguments;
+        EXPECT_EQ(
+            r.output.rfind("ERROR: " + c.first + " and " + c.second + " are the same file", 0), 0u)
+            << c.arguments << ": " << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_TRUE(ReadAll(wav) == wavBytes) << c.arguments << ": the input was changed";
+        EXPECT_EQ(ReadAll(mid), "old") << c.arguments;
+        EXPECT_EQ(Entries(), before) << c.arguments;
+    }
+}
+
+TEST_F(ConvertTool, FilesThatAreNotRegularAreRefusedWithoutWaiting)
+{
+    const std::string in = Wav(10, 0).string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string pipe = (dir_ / "pipe").string();
+    const std::string folder = (dir_ / "folder").string();
+    std::ofstream(mid) << "old";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    fs::create_symlink("pipe", dir_ / "pipe-link");
+    const auto before = Entries();
+
+    struct Case
+    {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {pipe + " -o " + mid, "the input " + pipe + " is a named pipe"},
+        {(dir_ / "pipe-link").string() + " -o " + mid,
+         "the input " + (dir_ / "pipe-link").string() + " is a named pipe"},
+        {folder + " -o " + mid, "the input " + folder + " is a directory"},
+        {(dir_ / "missing.wav").string() + " -o " + mid,
+         "cannot read the input " + (dir_ / "missing.wav").string()},
+        {in + " -o " + pipe, "-o " + pipe + " is a named pipe"},
+        {in + " -o " + folder, "-o " + folder + " is a directory"},
+        {in + " -o " + mid + " --trace " + pipe, "--trace " + pipe + " is a named pipe"},
+        {in + " -o " + mid + " --trace /dev/full", "--trace /dev/full is a device"},
+        {in + " -o " + mid + " --preset " + pipe, "--preset " + pipe + " is a named pipe"},
+        {in + " -o " + mid + " --preset " + folder, "--preset " + folder + " is a directory"},
+        {in + " -o " + mid + " --noise-print " + pipe,
+         "--noise-print " + pipe + " is a named pipe"},
+    };
+    for (const Case& c : cases) {
+        // A run that waits for a writer or reader of the pipe is ended by timeout (status 124).
+        const Result r =
+            RunCommand("timeout 10 " + std::string(ORC_CONVERT_PATH) + " " + c.arguments + " 2>&1");
+        EXPECT_NE(r.exitCode, 0) << c.arguments;
+        EXPECT_NE(r.exitCode, 124) << c.arguments << ": waited for the pipe";
+        EXPECT_EQ(r.output.rfind("ERROR: " + c.says, 0), 0u) << c.arguments << ": " << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_EQ(ReadAll(mid), "old") << c.arguments;
+        EXPECT_EQ(Entries(), before) << c.arguments;
+    }
 }
 
 TEST_F(ConvertTool, DevicesAreListedAndUnknownOnesRefused)

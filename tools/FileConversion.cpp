@@ -6,8 +6,8 @@
 #include <limits>
 #include <span>
 #include <unistd.h>
+#include <vector>
 
-#include "base/FileIo.h"
 #include "app/Preset.h"
 #include "app/PresetSettings.h"
 #include "audio/FileSource.h"
@@ -34,7 +34,7 @@ constexpr long long kNoiseFileBlocks = kNoiseWarmUpBlocks + AnalysisUnit::kNoise
 } // namespace
 
 FileConversion::FileConversion(MessagePresenter& messages)
-    : messages_(messages), preset_(std::make_unique<Preset>())
+    : messages_(messages), outputs_(messages), preset_(std::make_unique<Preset>())
 {
     gConversion = this;
 }
@@ -104,7 +104,7 @@ void FileConversion::OnNoisePrintCaptured(const double* print11025, const double
 
 void FileConversion::Fail(const std::string& text)
 {
-    std::fprintf(stderr, "ERROR: %s\n", text.c_str());
+    messages_.ShowText(text, kMessageError);
     failed_ = true;
 }
 
@@ -195,7 +195,8 @@ bool FileConversion::CaptureNoisePrint(const std::string& path)
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%.2f", kNoiseFileBlocks * kBlockSeconds);
         Fail("noise file " + path + " is too short for a noise print: it needs " +
-             std::to_string(kNoiseFileBlocks) + " blocks of " + std::to_string(ConverterEngine::kBlockSize) + " samples (" + seconds + " s)");
+             std::to_string(kNoiseFileBlocks) + " blocks of " +
+             std::to_string(ConverterEngine::kBlockSize) + " samples (" + seconds + " s)");
         return false;
     }
     engineSettings_.filterMode = 1;
@@ -236,7 +237,7 @@ int FileConversion::Run(const ConvertOptions& o)
         Fail(problem);
         return 1;
     }
-    if (!Prepare(o))
+    if (!Prepare(o) || !CreateOutputs(o))
         return 1;
     if (!o.noisePath.empty() && !CaptureNoisePrint(o.noisePath))
         return 1;
@@ -289,24 +290,55 @@ int FileConversion::Run(const ConvertOptions& o)
         Fail("conversion of " + o.input + " stopped before the end of the file");
         return 1;
     }
-    if (!o.outputPath.empty() && !exporter_->ExportTo(o.outputPath))
-        return 1;
-    return !wantTrace_ || WriteTrace(o.tracePath) ? 0 : 1;
+    return WriteOutputs(o) ? 0 : 1;
 }
 
-bool FileConversion::WriteTrace(const std::string& path)
+bool FileConversion::CreateOutputs(const ConvertOptions& o)
 {
-    if (path == "-") {
-        if (std::fwrite(trace_.data(), 1, trace_.size(), stdout) != trace_.size() ||
-            std::fflush(stdout) != 0) {
-            Fail("cannot write the trace to standard output");
+    if (!o.outputPath.empty()) {
+        // The catalogue's prefix, on the one line of the tool's messages.
+        std::string failure = StringText(strings::kMidiSavePrefix);
+        while (!failure.empty() && failure.back() == '\n')
+            failure.pop_back();
+        midiFile_ = outputs_.Create(o.outputPath, failure + " " + o.outputPath);
+        if (midiFile_ < 0)
+            return false;
+    }
+    if (!o.tracePath.empty() && o.tracePath != "-") {
+        traceFile_ = outputs_.Create(o.tracePath, "cannot write trace file " + o.tracePath);
+        if (traceFile_ < 0)
+            return false;
+    }
+    return true;
+}
+
+bool FileConversion::WriteOutputs(const ConvertOptions& o)
+{
+    if (midiFile_ >= 0) {
+        // Empty when the capture store had no file; it has said so.
+        const std::vector<std::uint8_t> file = exporter_->BuildFile();
+        if (file.empty() || !outputs_.Write(midiFile_, file)) {
+            outputs_.DiscardAll();
             return false;
         }
-        return true;
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(trace_.data());
-    if (const int cause = files::ReplaceFile(path, std::span(bytes, trace_.size())); cause != 0) {
-        Fail("cannot write trace file " + path + ": " + FileErrorText(cause));
+    const auto* trace = reinterpret_cast<const std::uint8_t*>(trace_.data());
+    if (traceFile_ >= 0 && !outputs_.Write(traceFile_, std::span(trace, trace_.size())))
+        return false;
+    // What went to standard output cannot be taken back, so it goes last before the files are
+    // put in place.
+    if (o.tracePath == "-" && !WriteTraceToStandardOutput()) {
+        outputs_.DiscardAll();
+        return false;
+    }
+    return outputs_.CommitAll();
+}
+
+bool FileConversion::WriteTraceToStandardOutput()
+{
+    if (std::fwrite(trace_.data(), 1, trace_.size(), stdout) != trace_.size() ||
+        std::fflush(stdout) != 0) {
+        Fail("cannot write the trace to standard output");
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // One run of orcantalo-convert: an audio file through the capture device's file source, the
 // converter engine, the MIDI output, the capture store and the file export, in the order the
-// live program uses them, as fast as the engine takes blocks. Problems are shown through the
-// message presenter (or one "ERROR: " line of the tool's own); Run returns the exit code.
+// live program uses them, as fast as the engine takes blocks. The files are checked and the
+// outputs created before the conversion; the outputs replace their targets only when all of them
+// are complete. Problems are shown through the message presenter; Run returns the exit code.
 
 #include <atomic>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "engine/ConverterEngine.h"
 #include "midi/MidiOutput.h"
 #include "tools/ConvertOptions.h"
+#include "tools/OutputFiles.h"
 
 namespace cantalo {
 class FileSource;
@@ -47,7 +49,12 @@ private:
     bool CaptureNoisePrint(const std::string& path);
     bool ApplyEngineSettings();
     void ShowProgress(bool final);
-    bool WriteTrace(const std::string& path);
+    // Creates every output's temporary file.
+    bool CreateOutputs(const ConvertOptions& options);
+    // Writes every output and puts the files in place; a trace to standard output is written
+    // only when every file is.
+    bool WriteOutputs(const ConvertOptions& options);
+    bool WriteTraceToStandardOutput();
     void Fail(const std::string& text);
 
     // ConverterSink
@@ -57,6 +64,9 @@ private:
     void OnConverterError(int code) override;
 
     MessagePresenter& messages_;
+    OutputFiles outputs_;
+    int midiFile_ = -1; // output numbers; -1: none
+    int traceFile_ = -1;
     std::unique_ptr<Preset> preset_; // the settings in force, with their noise prints
     ConverterSettings engineSettings_;
     MidiOutput::Settings midiSettings_;

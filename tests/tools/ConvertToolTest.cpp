@@ -1,12 +1,15 @@
 // orcantalo-convert as a user runs it: options, the trace it writes, and its failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -398,6 +401,140 @@ TEST_F(ConvertTool, AnExistingOutputIsReplacedOnlyByACompleteFile)
     const Result ok = RunTool(Wav(10, 0).string() + " -o " + mid.string());
     ASSERT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd");
+}
+
+TEST_F(ConvertTool, OutputsAreReplacedOnlyWhenEveryOneIsComplete)
+{
+    const std::string tool = ORC_CONVERT_PATH;
+    const std::string longer = (dir_ / "long.wav").string();
+    fs::rename(Wav(400, 0), longer);
+    const std::string in = Wav(40, 0).string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string trace = (dir_ / "trace.csv").string();
+    std::ofstream(mid) << "old";
+    std::ofstream(trace) << "old";
+    const auto before = Entries();
+
+    // The shell's file-size limit is in blocks of 512 bytes: room for the MIDI file of 40 blocks
+    // of sound, not for their trace nor for the MIDI file of 400 blocks.
+    struct Case
+    {
+        std::string command;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"ulimit -f 1; " + tool + " " + in + " -o " + mid + " --trace " + trace + " 2>&1",
+         "ERROR: cannot write trace file " + trace + ": the file-size limit"},
+        {"ulimit -f 1; " + tool + " " + longer + " -o " + mid + " --trace - 2>&1",
+         "ERROR: Failed to save MIDI file: " + mid + ": the file-size limit"},
+        {tool + " " + in + " -o " + mid + " --trace - 2>&1 >/dev/full",
+         "ERROR: cannot write the trace to standard output"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCommand(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.command << ": " << r.output;
+        EXPECT_EQ(r.output.rfind(c.says, 0), 0u) << c.command << ": " << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << "no trace on standard output: " << r.output;
+        EXPECT_EQ(ReadAll(mid), "old") << c.command;
+        EXPECT_EQ(ReadAll(trace), "old") << c.command;
+        EXPECT_EQ(Entries(), before) << c.command;
+    }
+
+    // Both written: both replaced, nothing left beside them.
+    const Result ok = RunTool(in + " -o " + mid + " --trace " + trace);
+    ASSERT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd");
+    EXPECT_EQ(Lines(ReadAll(trace)).size(), 41u);
+    EXPECT_EQ(Entries(), before);
+}
+
+TEST_F(ConvertTool, AnOutputThatCannotBeWrittenIsFoundBeforeTheInputIsRead)
+{
+    const fs::path text = dir_ / "notes.txt"; // not audio: reading it would fail
+    std::ofstream(text) << "not audio\n";
+    const std::string missing = (dir_ / "no" / "such").string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const auto before = Entries();
+    struct Case
+    {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {" -o " + missing + "/x.mid", "ERROR: Failed to save MIDI file: " + missing +
+                                          "/x.mid: All or part of the path is invalid."},
+        {" -o " + mid + " --trace " + missing + "/x.csv",
+         "ERROR: cannot write trace file " + missing +
+             "/x.csv: All or part of the path is invalid."},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunTool(text.string() + c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << c.arguments;
+        EXPECT_EQ(r.output, c.says + "\n") << c.arguments;
+        EXPECT_EQ(Entries(), before) << c.arguments;
+    }
+}
+
+namespace {
+
+// Starts the tool on standard input from a pipe that stays open, so that it waits for the
+// file's first bytes; standard output and error go nowhere.
+pid_t StartWaitingTool(const std::vector<std::string>& arguments, int& pipeToTool)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return -1;
+    std::vector<char*> argv{const_cast<char*>(ORC_CONVERT_PATH)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[0], STDIN_FILENO);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        // A shell may have started the tests with interrupts ignored; the tool keeps that.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    pipeToTool = ends[1];
+    return child;
+}
+
+} // namespace
+
+TEST_F(ConvertTool, AnInterruptedRunLeavesNoTemporaryFile)
+{
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string trace = (dir_ / "trace.csv").string();
+    std::ofstream(mid) << "old";
+    const auto before = Entries();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        int pipeToTool = -1;
+        const pid_t tool = StartWaitingTool({"-", "-o", mid, "--trace", trace}, pipeToTool);
+        ASSERT_GT(tool, 0);
+        // The temporary files are made before the input is read; the tool waits for it then.
+        bool waiting = false;
+        for (int look = 0; look < 3000 && !waiting; ++look) {
+            waiting = Entries().size() == before.size() + 2;
+            if (!waiting)
+                ::usleep(10000);
+        }
+        EXPECT_TRUE(waiting) << "no temporary files beside the outputs";
+        ::kill(tool, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        ::close(pipeToTool);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(Entries(), before) << strsignal(signal);
+        EXPECT_EQ(ReadAll(mid), "old");
+    }
 }
 
 TEST_F(ConvertTool, AnOutputThatIsAnInputOrTheOtherOutputIsRefused)

@@ -16,6 +16,7 @@
 #include "midi/MidiFileExporter.h"
 #include "midi/SystemMidiDevice.h"
 #include "tools/RunFiles.h"
+#include "tools/WavLength.h"
 
 namespace cantalo::convert {
 
@@ -106,6 +107,11 @@ void FileConversion::Fail(const std::string& text)
 {
     messages_.ShowText(text, kMessageError);
     failed_ = true;
+}
+
+void FileConversion::Notice(const std::string& text)
+{
+    messages_.ShowText(text, kMessageNotice);
 }
 
 void FileConversion::OnConverterError(int code)
@@ -250,6 +256,8 @@ int FileConversion::Run(const ConvertOptions& o)
         source_ = nullptr;
         return 1;
     }
+    promisedBlocks_ = source_->TotalBlocks();
+    resampled_ = source_->FileSampleRate() != ConverterEngine::kBaseRate;
     if (!ApplyEngineSettings())
         return 1;
 
@@ -290,7 +298,39 @@ int FileConversion::Run(const ConvertOptions& o)
         Fail("conversion of " + o.input + " stopped before the end of the file");
         return 1;
     }
+    ShowShortInput(o.input);
     return WriteOutputs(o) ? 0 : 1;
+}
+
+void FileConversion::ShowShortInput(const std::string& input)
+{
+    const auto seconds = [](double s) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f s", s);
+        return std::string(text);
+    };
+    const long long read = blocks_;
+    // A WAV file's header is read here: libsndfile gives the length the file holds.
+    if (const auto wav = input == "-" ? std::nullopt : ReadWavLength(input);
+        wav && wav->heldSeconds < wav->promisedSeconds) {
+        Notice(input + " is cut short: its header promises " + seconds(wav->promisedSeconds) +
+               " of sound, but the file holds only " + seconds(wav->heldSeconds) +
+               "; what is there was converted");
+        return;
+    }
+    // Other formats' lengths come from their headers; a resampled length may be a block off.
+    if (promisedBlocks_ > read + (resampled_ ? 1 : 0)) {
+        Notice(input + " is cut short: its header promises " +
+               seconds(promisedBlocks_ * kBlockSeconds) + " of sound, but only " +
+               seconds(read * kBlockSeconds) + " could be read; what is there was converted");
+        return;
+    }
+    if (read == 0) {
+        Notice(input + " is shorter than one block (" +
+               std::to_string(ConverterEngine::kBlockSize) + " samples at " +
+               std::to_string(ConverterEngine::kBaseRate) + " Hz, " + seconds(kBlockSeconds) +
+               "): there is no sound to convert, so the outputs hold no notes");
+    }
 }
 
 bool FileConversion::CreateOutputs(const ConvertOptions& o)

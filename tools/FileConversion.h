@@ -55,7 +55,10 @@ private:
     // only when every file is.
     bool WriteOutputs(const ConvertOptions& options);
     bool WriteTraceToStandardOutput();
+    // Tells of an input that held less than its header promised, or less than one block.
+    void ShowShortInput(const std::string& input);
     void Fail(const std::string& text);
+    void Notice(const std::string& text);
 
     // ConverterSink
     NoteCallback GetNoteCallback() override { return &FileConversion::OnNote; }
@@ -83,6 +86,8 @@ private:
     std::unique_ptr<ConverterEngine> engine_;
     std::string trace_;
     std::atomic<long long> blocks_{0};
+    long long promisedBlocks_ = -1; // what the input's header promises; -1: it does not say
+    bool resampled_ = false;
     std::atomic<bool> failed_{false};
     std::atomic<bool> noisePass_{false};     // the engine hears the noise file
     std::atomic<bool> printCaptured_{false}; // and has delivered its print

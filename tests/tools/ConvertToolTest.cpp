@@ -227,6 +227,70 @@ TEST_F(ConvertTool, AnInputNamedLikeAnOptionFollowsDoubleDash)
     EXPECT_EQ(Lines(r.output).size(), 11u) << r.output;
 }
 
+TEST_F(ConvertTool, ShortAndCutFilesAreConvertedAsFarAsTheyGoWithANotice)
+{
+    const fs::path mid = dir_ / "out.mid";
+    const fs::path trace = dir_ / "trace.csv";
+
+    // 1000 samples: less than a block.
+    const fs::path tiny = dir_ / "tiny.wav";
+    fs::rename(Wav(0, 1000), tiny);
+    // 40 blocks in the header, 20000 samples (9 whole blocks) left in the file.
+    const fs::path cut = dir_ / "cut.wav";
+    fs::rename(Wav(40, 0), cut);
+    fs::resize_file(cut, 44 + 20000 * 2);
+    // A FLAC file's header tells its length as well; 40 blocks, cut after half of its bytes.
+    const fs::path flac = dir_ / "cut.flac";
+    {
+        std::vector<short> samples(40 * 2048);
+        for (std::size_t n = 0; n < samples.size(); ++n)
+            samples[n] = static_cast<short>(8000.0 * std::sin(2.0 * M_PI * 440.0 * n / 44100.0) +
+                                            static_cast<double>(n * 7919 % 200));
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(flac.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(f);
+        fs::resize_file(flac, fs::file_size(flac) / 2);
+    }
+
+    struct Case
+    {
+        fs::path input;
+        std::string says;
+        std::size_t traceLines;
+    };
+    const Case cases[] = {
+        {tiny,
+         "is shorter than one block (2048 samples at 44100 Hz, 0.05 s): there is no sound to "
+         "convert, so the outputs hold no notes",
+         1},
+        {cut,
+         "is cut short: its header promises 1.86 s of sound, but the file holds only 0.45 s; "
+         "what is there was converted",
+         10},
+        {flac, "is cut short: its header promises 1.86 s of sound, but only ", 0},
+    };
+    for (const Case& c : cases) {
+        fs::remove(mid);
+        fs::remove(trace);
+        const Result r =
+            RunTool(c.input.string() + " -o " + mid.string() + " --trace " + trace.string());
+        EXPECT_EQ(r.exitCode, 0) << c.input << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("NOTICE: " + c.input.string() + " " + c.says, 0), 0u) << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd") << c.input;
+        const std::size_t lines = Lines(ReadAll(trace)).size();
+        if (c.traceLines > 0)
+            EXPECT_EQ(lines, c.traceLines) << c.input;
+        else
+            EXPECT_GT(lines, 1u) << c.input;
+    }
+}
+
 TEST_F(ConvertTool, OtherRatesAndChannelsAreConverted)
 {
     const fs::path wav = Wav(30, 0, 48000, 2);

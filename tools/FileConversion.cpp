@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <unistd.h>
@@ -31,6 +33,17 @@ constexpr double kProgressAfterSeconds = 5.0; // shorter files need no progress 
 // The noise print starts once the 11025 Hz unit's window (four blocks) holds only the file.
 constexpr long long kNoiseWarmUpBlocks = 4;
 constexpr long long kNoiseFileBlocks = kNoiseWarmUpBlocks + AnalysisUnit::kNoiseFrames;
+// The notes the MIDI output plays once moved by the octave setting.
+constexpr int kSemitonesPerOctave = 12;
+constexpr int kLowestPlayedNote = 1;
+constexpr int kHighestPlayedNote = 127;
+
+std::string OneDecimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
 
 } // namespace
 
@@ -80,6 +93,7 @@ void FileConversion::OnNote(const NoteEvent* event)
     }
     if (self.wantTrace_)
         self.trace_ += TraceLine(block, *event);
+    self.Hear(*event);
     std::lock_guard lock(self.outputMutex_);
     self.output_->ApplyEvent(*event);
 }
@@ -299,6 +313,7 @@ int FileConversion::Run(const ConvertOptions& o)
         return 1;
     }
     ShowShortInput(o.input);
+    ShowWhyNoNotes(o);
     return WriteOutputs(o) ? 0 : 1;
 }
 
@@ -330,6 +345,57 @@ void FileConversion::ShowShortInput(const std::string& input)
                std::to_string(ConverterEngine::kBlockSize) + " samples at " +
                std::to_string(ConverterEngine::kBaseRate) + " Hz, " + seconds(kBlockSeconds) +
                "): there is no sound to convert, so the outputs hold no notes");
+    }
+}
+
+void FileConversion::Hear(const NoteEvent& e)
+{
+    Heard& h = heard_;
+    h.loudestLevel = std::max(h.loudestLevel, e.level);
+    // The engine starts a sound only at or above the onset level, and inside the note range.
+    if (e.level >= engineSettings_.onsetLevel)
+        ++h.loudBlocks;
+    if (e.note == 0)
+        return;
+    h.lowestNote = h.noteBlocks == 0 ? e.note : std::min<int>(h.lowestNote, e.note);
+    h.highestNote = h.noteBlocks == 0 ? e.note : std::max<int>(h.highestNote, e.note);
+    ++h.noteBlocks;
+    const int played = e.note + kSemitonesPerOctave * midiSettings_.octave;
+    if (played >= kLowestPlayedNote && played <= kHighestPlayedNote)
+        ++h.playableBlocks;
+}
+
+void FileConversion::ShowWhyNoNotes(const ConvertOptions& o)
+{
+    const Heard& h = heard_;
+    const bool midiFile = !o.outputPath.empty();
+    if (midiFile && !midiSettings_.midiOutEnabled)
+        Notice(o.outputPath + " holds no notes: MIDI output is off in the preset " + o.presetPath +
+               " (midiOutEnabled 0)");
+    if (blocks_ == 0)
+        return; // the input was too short to hear anything; ShowShortInput has said so
+    const ConverterSettings& s = engineSettings_;
+    if (h.noteBlocks == 0 && h.loudBlocks == 0) {
+        Notice(o.input + " gave no notes: no block reached the onset level " +
+               OneDecimal(s.onsetLevel) + " (--levels sets it); " +
+               (std::isinf(h.loudestLevel) ? std::string("every block is silent")
+                                           : "the loudest reached " + OneDecimal(h.loudestLevel)));
+    } else if (h.noteBlocks == 0) {
+        Notice(o.input + " gave no notes: " + std::to_string(h.loudBlocks) +
+               " blocks reached the onset level " + OneDecimal(s.onsetLevel) +
+               ", but none had a pitch inside the note range " + std::to_string(s.lowNote) + ".." +
+               std::to_string(s.highNote) + " (--notes sets it)");
+    } else if (midiFile && midiSettings_.midiOutEnabled && h.playableBlocks == 0) {
+        const int octave = midiSettings_.octave;
+        const std::string heard = h.lowestNote == h.highestNote
+                                      ? "the note heard (" + std::to_string(h.lowestNote) + ") lies"
+                                      : "the notes heard (" + std::to_string(h.lowestNote) +
+                                            " to " + std::to_string(h.highestNote) + ") lie";
+        Notice(o.outputPath + " holds no notes: " + heard + " outside the MIDI notes " +
+               std::to_string(kLowestPlayedNote) + ".." + std::to_string(kHighestPlayedNote) +
+               " once " + (octave > 0 ? "raised " : "lowered ") + std::to_string(std::abs(octave)) +
+               " octaves (" + (o.octave ? "--octave" : "the octave of the preset " + o.presetPath) +
+               ")");
     }
 }
 

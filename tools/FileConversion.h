@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,9 @@ private:
     bool WriteTraceToStandardOutput();
     // Tells of an input that held less than its header promised, or less than one block.
     void ShowShortInput(const std::string& input);
+    // Tells why a run gave no notes, as far as the settings and what was heard show it.
+    void ShowWhyNoNotes(const ConvertOptions& options);
+    void Hear(const NoteEvent& event);
     void Fail(const std::string& text);
     void Notice(const std::string& text);
 
@@ -86,6 +90,18 @@ private:
     std::unique_ptr<ConverterEngine> engine_;
     std::string trace_;
     std::atomic<long long> blocks_{0};
+    // What the engine heard, to tell why there are no notes: the capture thread's until the
+    // engine is gone.
+    struct Heard
+    {
+        long long loudBlocks = 0;     // at or above the onset level
+        long long noteBlocks = 0;     // sounding a note
+        long long playableBlocks = 0; // whose note, moved by the octave, the MIDI output plays
+        double loudestLevel = -std::numeric_limits<double>::infinity();
+        int lowestNote = 0;
+        int highestNote = 0;
+    };
+    Heard heard_;
     long long promisedBlocks_ = -1; // what the input's header promises; -1: it does not say
     bool resampled_ = false;
     std::atomic<bool> failed_{false};

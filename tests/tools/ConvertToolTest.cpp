@@ -707,6 +707,74 @@ TEST_F(ConvertTool, FilesThatAreNotRegularAreRefusedWithoutWaiting)
     }
 }
 
+TEST_F(ConvertTool, ARunWithoutNotesSaysWhy)
+{
+    const std::string in = Wav(40, 0).string(); // A4 after a quarter second of silence
+    const std::string silent = (dir_ / "silent.wav").string();
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(silent.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        const std::vector<short> zeros(10 * 2048, 0);
+        sf_write_short(f, zeros.data(), static_cast<sf_count_t>(zeros.size()));
+        sf_close(f);
+    }
+    const std::string off = (dir_ / "off.set").string();
+    cantalo::Preset preset;
+    preset.midiOutEnabled = 0;
+    ASSERT_TRUE(cantalo::WritePresetFile(off, preset, nullptr));
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string trace = (dir_ / "trace.csv").string();
+
+    struct Case
+    {
+        std::string arguments;
+        std::string begins, ends; // the one notice line
+        bool heard;               // the trace shows the A4
+    };
+    const Case cases[] = {
+        {in + " --preset " + off,
+         mid + " holds no notes: MIDI output is off in the preset " + off + " (midiOutEnabled 0)",
+         "", true},
+        {in + " --levels -100,-1,0",
+         in + " gave no notes: no block reached the onset level -1.0 (--levels sets it); the "
+              "loudest reached -9.9",
+         "", false},
+        {silent,
+         silent + " gave no notes: no block reached the onset level -91.2 (--levels sets "
+                  "it); every block is silent",
+         "", false},
+        {in + " --notes 21,40", in + " gave no notes: ",
+         " blocks reached the onset level -91.2, but none had a pitch inside the note range "
+         "21..40 (--notes sets it)",
+         false},
+        {in + " --octave 5",
+         mid + " holds no notes: the note heard (69) lies outside the MIDI notes 1..127 once "
+               "raised 5 octaves (--octave)",
+         "", true},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunTool(c.arguments + " -o " + mid + " --trace " + trace);
+        EXPECT_EQ(r.exitCode, 0) << c.arguments << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("NOTICE: " + c.begins, 0), 0u) << r.output;
+        EXPECT_TRUE(r.output.ends_with(c.ends + "\n")) << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_EQ(ReadAll(trace).find(",69,") != std::string::npos, c.heard) << c.arguments;
+        bool note = false;
+        for (const auto& line : MidiSummary(mid))
+            note = note || line.rfind("note ", 0) == 0;
+        EXPECT_FALSE(note) << c.arguments;
+    }
+
+    // With notes, nothing to say.
+    const Result notes = RunTool(in + " -o " + mid + " --trace " + trace);
+    EXPECT_EQ(notes.exitCode, 0);
+    EXPECT_EQ(notes.output, "");
+}
+
 TEST_F(ConvertTool, DevicesAreListedAndUnknownOnesRefused)
 {
     const Result list = RunTool("--list-devices");

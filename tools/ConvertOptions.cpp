@@ -82,10 +82,10 @@ const std::map<std::string, ValueRule>& ValueOptions()
               return !v.empty();
           }}},
         {"--output",
-         {"a file name",
+         {"a file name: the MIDI file cannot go to standard output; ./- is a file named -",
           [](const std::string& v, ConvertOptions& o) {
               o.outputPath = v;
-              return !v.empty();
+              return !v.empty() && v != "-";
           }}},
         {"--preset",
          {"a preset file",
@@ -274,11 +274,12 @@ std::string ConvertUsage()
          "possible.\n"
          "\n"
          "Output (at least one):\n"
-         "  -o, --output FILE   Standard MIDI File of everything the MIDI output played; an\n"
-         "                      existing file is replaced only by a complete new one\n"
+         "  -o, --output FILE   Standard MIDI File of everything the MIDI output played\n"
          "  --trace FILE        one CSV line per 2048-sample block: block (0 = the file's\n"
          "                      first block), kind, note, volume, bendLsb, bendMsb,\n"
          "                      brightness, frequency, level; - writes to standard output\n"
+         "  Existing files are replaced only once every output is complete; an output may\n"
+         "  not be an input or the other output.\n"
          "\n"
          "Settings (unset values come from --preset, else the main panel's defaults):\n"
          "  --preset FILE.set   the engine and MIDI settings of a preset file\n"

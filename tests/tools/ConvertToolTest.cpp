@@ -171,6 +171,7 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
         {{"in.wav", "-o", "x.mid", "--octave", "6"}, "--octave"},
         {{"in.wav", "-o", "x.mid", "--volume-mode", "loud"}, "--volume-mode"},
         {{"in.wav", "-o", "x.mid", "--device", "-2"}, "--device"},
+        {{"in.wav", "-o", "-"}, "--output: \"-\" (a file name: the MIDI file cannot go to"},
         {{"in.wav", "-o", "x.mid", "--beta", "0.001"}, "--method 2 only"},
         {{"a.wav", "b.wav", "--trace", "-"}, "more than one input"},
         {{"--trace", "-", "--", "a.wav", "b.wav"}, "more than one input"},

@@ -1,8 +1,6 @@
 #include "base/FileIo.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -97,65 +95,138 @@ std::string UniqueSuffix()
 
 } // namespace
 
+int ResolveTarget(const std::filesystem::path& path, std::filesystem::path& target)
+{
+    // As many links as the kernel follows in one path.
+    constexpr int kMaxLinks = 40;
+    target = path;
+    for (int link = 0; link < kMaxLinks; ++link) {
+        struct stat info
+        {};
+        // Whatever stops the look here (a missing file or folder) is for the writer to meet.
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return FileErrorCause(error);
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return FileErrorCause(ELOOP);
+}
+
+StagedFile::~StagedFile()
+{
+    Discard();
+}
+
+int StagedFile::Failed(int errnum, int cause)
+{
+    systemError_ = errnum;
+    Discard();
+    return cause;
+}
+
+int StagedFile::Create(const std::filesystem::path& path)
+{
+    Discard();
+    systemError_ = 0;
+    written_ = false;
+    if (path.empty() || !path.has_filename())
+        return Failed(EINVAL, filecause::kBadPath);
+    if (const int cause = ResolveTarget(path, target_); cause != 0)
+        return Failed(0, cause);
+
+    struct stat info
+    {};
+    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        return Failed(EISDIR, filecause::kAccessDenied);
+    if (exists && !S_ISREG(info.st_mode))
+        return Failed(EINVAL, filecause::kAccessDenied);
+    if (exists) {
+        // A file the user may not write stays refused, even where its directory is writable.
+        Descriptor probe(::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!probe.IsOpen())
+            return Failed(errno, FileErrorCause(errno));
+    }
+
+    const std::filesystem::path directory =
+        target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        const std::filesystem::path temporary =
+            directory / ("." + target_.filename().string() + UniqueSuffix());
+        fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            temporary_ = temporary;
+        else if (errno != EEXIST)
+            return Failed(errno, CreationCause(errno));
+    }
+    if (fd_ < 0)
+        return Failed(EEXIST, filecause::kAccessDenied);
+    if (exists && ::fchmod(fd_, info.st_mode & 07777) != 0)
+        return Failed(errno, FileErrorCause(errno));
+    return 0;
+}
+
+int StagedFile::Write(std::span<const std::uint8_t> bytes)
+{
+    if (fd_ < 0)
+        return Failed(EBADF, filecause::kInvalidFile);
+    if (const int error = WriteAll(fd_, bytes); error != 0)
+        return Failed(error, FileErrorCause(error));
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+        return Failed(errno, FileErrorCause(errno));
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0)
+        return Failed(errno, FileErrorCause(errno)); // a delayed write error shows up here
+    written_ = true;
+    return 0;
+}
+
+int StagedFile::Commit()
+{
+    if (!written_ || temporary_.empty())
+        return Failed(EBADF, filecause::kInvalidFile);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return Failed(errno, FileErrorCause(errno));
+    temporary_.clear();
+    written_ = false;
+    return 0;
+}
+
+void StagedFile::Discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    written_ = false;
+}
+
 int ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     if (path.empty() || !path.has_filename())
         return filecause::kBadPath;
-
-    // A link is followed, so that the file it names is the one replaced.
-    std::filesystem::path target = path;
-    struct stat linkInfo
-    {};
-    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr)
-            return WriteDirectly(path, bytes); // a dangling link: create what it names
-        target = resolved;
-    }
-
+    std::filesystem::path target;
+    if (const int cause = ResolveTarget(path, target); cause != 0)
+        return cause;
     struct stat info
     {};
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode))
-        return filecause::kAccessDenied;
-    if (exists && !S_ISREG(info.st_mode))
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
         return WriteDirectly(target, bytes);
-    if (exists) {
-        // A file the user may not write stays refused, even where its directory is writable.
-        Descriptor probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-        if (!probe.IsOpen())
-            return FileErrorCause(errno);
-    }
 
-    const std::filesystem::path directory =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temporary;
-    Descriptor file;
-    for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
-        temporary = directory / ("." + target.filename().string() + UniqueSuffix());
-        file = Descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!file.IsOpen() && errno != EEXIST)
-            return CreationCause(errno);
-    }
-    if (!file.IsOpen())
-        return filecause::kAccessDenied;
-
-    auto fail = [&](int errnum) {
-        file.Close();
-        ::unlink(temporary.c_str());
-        return FileErrorCause(errnum);
-    };
-    if (exists && ::fchmod(file.Get(), info.st_mode & 07777) != 0)
-        return fail(errno);
-    if (const int error = WriteAll(file.Get(), bytes); error != 0)
-        return fail(error);
-    if (::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(errno);
-    if (const int error = file.Close(); error != 0)
-        return fail(error);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail(errno);
-    return 0;
+    StagedFile file;
+    if (const int cause = file.Create(target); cause != 0)
+        return cause;
+    if (const int cause = file.Write(bytes); cause != 0)
+        return cause;
+    return file.Commit();
 }
 
 ReadResult ReadExactly(const std::filesystem::path& path, std::size_t size,

@@ -63,6 +63,15 @@ bool IntIn(const std::string& v, int low, int high, std::optional<int>& out)
     return true;
 }
 
+// The ranges the converter engine accepts, checked here so that the message names the option.
+constexpr int kLowestNote = 21;
+constexpr int kHighestNote = 108;
+constexpr int kNarrowestNoteRange = 10; // HIGH >= LOW + 10
+constexpr int kMaxBendRange = 36;
+constexpr int kMaxOnsetControl = 26;
+constexpr int kMaxMethod = 2;
+constexpr double kMaxBeta = 0.0025;
+
 const std::map<std::string, ValueRule>& ValueOptions()
 {
     static const std::map<std::string, ValueRule> rules{
@@ -73,10 +82,10 @@ const std::map<std::string, ValueRule>& ValueOptions()
               return !v.empty();
           }}},
         {"--output",
-         {"a file name",
+         {"a file name: the MIDI file cannot go to standard output; ./- is a file named -",
           [](const std::string& v, ConvertOptions& o) {
               o.outputPath = v;
-              return !v.empty();
+              return !v.empty() && v != "-";
           }}},
         {"--preset",
          {"a preset file",
@@ -91,10 +100,11 @@ const std::map<std::string, ValueRule>& ValueOptions()
               return !v.empty();
           }}},
         {"--levels",
-         {"three numbers MIN,ONSET,MAX",
+         {"three numbers MIN,ONSET,MAX, MIN <= ONSET <= MAX <= 0",
           [](const std::string& v, ConvertOptions& o) {
               std::vector<double> l;
-              if (!ParseList<double>(v, 3, l, ParseDouble))
+              if (!ParseList<double>(v, 3, l, ParseDouble) || !(l[0] <= l[1]) || !(l[1] <= l[2]) ||
+                  !(l[2] <= 0.0))
                   return false;
               o.minLevel = l[0];
               o.onsetLevel = l[1];
@@ -102,31 +112,38 @@ const std::map<std::string, ValueRule>& ValueOptions()
               return true;
           }}},
         {"--notes",
-         {"two MIDI note numbers LOW,HIGH",
+         {"two MIDI note numbers LOW,HIGH, 21..108, HIGH >= LOW + 10",
           [](const std::string& v, ConvertOptions& o) {
               std::vector<int> n;
-              if (!ParseList<int>(v, 2, n, ParseInt))
+              if (!ParseList<int>(v, 2, n, ParseInt) || n[0] < kLowestNote || n[1] > kHighestNote ||
+                  n[1] < n[0] + kNarrowestNoteRange)
                   return false;
               o.lowNote = n[0];
               o.highNote = n[1];
               return true;
           }}},
         {"--bend-range",
-         {"a whole number of semitones",
+         {"a whole number of semitones 1..36",
           [](const std::string& v, ConvertOptions& o) {
-              return ParseInt(v, o.bendRange.emplace());
+              return IntIn(v, 1, kMaxBendRange, o.bendRange);
           }}},
         {"--onset",
-         {"a whole number",
+         {"a whole number 0..26",
           [](const std::string& v, ConvertOptions& o) {
-              return ParseInt(v, o.onsetControl.emplace());
+              return IntIn(v, 0, kMaxOnsetControl, o.onsetControl);
           }}},
         {"--method",
-         {"0, 1 or 2",
-          [](const std::string& v, ConvertOptions& o) { return ParseInt(v, o.method.emplace()); }}},
+         {"0, 1 or 2", [](const std::string& v,
+                          ConvertOptions& o) { return IntIn(v, 0, kMaxMethod, o.method); }}},
         {"--beta",
-         {"a number", [](const std::string& v,
-                         ConvertOptions& o) { return ParseDouble(v, o.beta.emplace()); }}},
+         {"a number 0..0.0025",
+          [](const std::string& v, ConvertOptions& o) {
+              double beta = 0.0;
+              if (!ParseDouble(v, beta) || beta < 0.0 || beta > kMaxBeta)
+                  return false;
+              o.beta = beta;
+              return true;
+          }}},
         {"--program",
          {"a General MIDI program 0..127",
           [](const std::string& v, ConvertOptions& o) { return IntIn(v, 0, 127, o.program); }}},
@@ -180,8 +197,23 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
                                                   std::string& error)
 {
     ConvertOptions o;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // After "--", and for "-" (standard input), the argument is a file name.
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (!o.input.empty()) {
+                error = "more than one input file: " + o.input + ", " + arg;
+                return std::nullopt;
+            }
+            o.input = arg;
+            continue;
+        }
+
         std::string value;
         bool hasValue = false;
         if (arg.rfind("--", 0) == 0) {
@@ -209,13 +241,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
                         rule->second.expects + ")";
                 return std::nullopt;
             }
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg + " (see --help)";
-            return std::nullopt;
-        } else if (o.input.empty()) {
-            o.input = arg;
         } else {
-            error = "more than one input file: " + o.input + ", " + arg;
+            error = "unknown option " + arg + " (see --help; -- ends the options)";
             return std::nullopt;
         }
     }
@@ -242,15 +269,17 @@ std::string ConvertUsage()
     s << "Usage: orcantalo-convert INPUT -o OUTPUT.mid [--trace OUT.csv] [options]\n"
          "       orcantalo-convert --list-devices\n"
          "\n"
-         "Converts an audio file (any format and rate libsndfile reads) with the same engine\n"
-         "and MIDI output as the live program, as fast as possible.\n"
+         "Converts an audio file (any format and rate libsndfile reads; - reads standard\n"
+         "input) with the same engine and MIDI output as the live program, as fast as\n"
+         "possible.\n"
          "\n"
          "Output (at least one):\n"
-         "  -o, --output FILE   Standard MIDI File of everything the MIDI output played; an\n"
-         "                      existing file is replaced only by a complete new one\n"
+         "  -o, --output FILE   Standard MIDI File of everything the MIDI output played\n"
          "  --trace FILE        one CSV line per 2048-sample block: block (0 = the file's\n"
          "                      first block), kind, note, volume, bendLsb, bendMsb,\n"
          "                      brightness, frequency, level; - writes to standard output\n"
+         "  Existing files are replaced only once every output is complete; an output may\n"
+         "  not be an input or the other output.\n"
          "\n"
          "Settings (unset values come from --preset, else the main panel's defaults):\n"
          "  --preset FILE.set   the engine and MIDI settings of a preset file\n"
@@ -287,7 +316,9 @@ std::string ConvertUsage()
          "  --list-devices      list the MIDI devices and exit\n"
          "\n"
          "  -q, --quiet         no progress bar\n"
-         "  -h, --help          this text\n";
+         "  -h, --help          this text\n"
+         "  --                  ends the options: the next argument is the input file, even\n"
+         "                      when it begins with -\n";
     return s.str();
 }
 

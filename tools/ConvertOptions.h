@@ -40,8 +40,10 @@ struct ConvertOptions
     bool help = false;
 };
 
-// The options, or nothing with `error` set to one line saying what is wrong. The engine's own
-// ranges (levels, notes, bend range, onset, method) are checked by the engine.
+// The options, or nothing with `error` set to one line saying what is wrong: for a value out of
+// range, the option and the range it allows. The engine's ranges (levels, notes, bend range,
+// onset, method, beta) are checked here, so that the engine never refuses a value given. After
+// "--" every argument is a file name.
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
                                                   std::string& error);
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <unistd.h>
+#include <vector>
 
 #include "app/Preset.h"
 #include "app/PresetSettings.h"
@@ -15,6 +18,8 @@
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
 #include "midi/SystemMidiDevice.h"
+#include "tools/RunFiles.h"
+#include "tools/WavLength.h"
 
 namespace cantalo::convert {
 
@@ -29,11 +34,22 @@ constexpr double kProgressAfterSeconds = 5.0; // shorter files need no progress 
 // The noise print starts once the 11025 Hz unit's window (four blocks) holds only the file.
 constexpr long long kNoiseWarmUpBlocks = 4;
 constexpr long long kNoiseFileBlocks = kNoiseWarmUpBlocks + AnalysisUnit::kNoiseFrames;
+// The notes the MIDI output plays once moved by the octave setting.
+constexpr int kSemitonesPerOctave = 12;
+constexpr int kLowestPlayedNote = 1;
+constexpr int kHighestPlayedNote = 127;
+
+std::string OneDecimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
 
 } // namespace
 
 FileConversion::FileConversion(MessagePresenter& messages)
-    : messages_(messages), preset_(std::make_unique<Preset>())
+    : messages_(messages), outputs_(messages), preset_(std::make_unique<Preset>())
 {
     gConversion = this;
 }
@@ -78,6 +94,7 @@ void FileConversion::OnNote(const NoteEvent* event)
     }
     if (self.wantTrace_)
         self.trace_ += TraceLine(block, *event);
+    self.Hear(*event);
     std::lock_guard lock(self.outputMutex_);
     self.output_->ApplyEvent(*event);
 }
@@ -103,8 +120,13 @@ void FileConversion::OnNoisePrintCaptured(const double* print11025, const double
 
 void FileConversion::Fail(const std::string& text)
 {
-    std::fprintf(stderr, "ERROR: %s\n", text.c_str());
+    messages_.ShowText(text, kMessageError);
     failed_ = true;
+}
+
+void FileConversion::Notice(const std::string& text)
+{
+    messages_.ShowText(text, kMessageNotice);
 }
 
 void FileConversion::OnConverterError(int code)
@@ -232,7 +254,11 @@ void FileConversion::ShowProgress(bool final)
 
 int FileConversion::Run(const ConvertOptions& o)
 {
-    if (!Prepare(o))
+    if (const std::string problem = CheckRunFiles(o); !problem.empty()) {
+        Fail(problem);
+        return 1;
+    }
+    if (!Prepare(o) || !CreateOutputs(o))
         return 1;
     if (!o.noisePath.empty() && !CaptureNoisePrint(o.noisePath))
         return 1;
@@ -245,6 +271,8 @@ int FileConversion::Run(const ConvertOptions& o)
         source_ = nullptr;
         return 1;
     }
+    promisedBlocks_ = source_->TotalBlocks();
+    resampled_ = source_->FileSampleRate() != ConverterEngine::kBaseRate;
     if (!ApplyEngineSettings())
         return 1;
 
@@ -285,24 +313,139 @@ int FileConversion::Run(const ConvertOptions& o)
         Fail("conversion of " + o.input + " stopped before the end of the file");
         return 1;
     }
-    if (!o.outputPath.empty() && !exporter_->ExportTo(o.outputPath))
-        return 1;
-    return !wantTrace_ || WriteTrace(o.tracePath) ? 0 : 1;
+    ShowShortInput(o.input);
+    ShowWhyNoNotes(o);
+    return WriteOutputs(o) ? 0 : 1;
 }
 
-bool FileConversion::WriteTrace(const std::string& path)
+void FileConversion::ShowShortInput(const std::string& input)
 {
-    if (path == "-") {
-        if (std::fwrite(trace_.data(), 1, trace_.size(), stdout) != trace_.size() ||
-            std::fflush(stdout) != 0) {
-            Fail("cannot write the trace to standard output");
+    const auto seconds = [](double s) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f s", s);
+        return std::string(text);
+    };
+    const long long read = blocks_;
+    // A WAV file's header is read here: libsndfile gives the length the file holds.
+    if (const auto wav = input == "-" ? std::nullopt : ReadWavLength(input);
+        wav && wav->heldSeconds < wav->promisedSeconds) {
+        Notice(input + " is cut short: its header promises " + seconds(wav->promisedSeconds) +
+               " of sound, but the file holds only " + seconds(wav->heldSeconds) +
+               "; what is there was converted");
+        return;
+    }
+    // Other formats' lengths come from their headers; a resampled length may be a block off.
+    if (promisedBlocks_ > read + (resampled_ ? 1 : 0)) {
+        Notice(input + " is cut short: its header promises " +
+               seconds(promisedBlocks_ * kBlockSeconds) + " of sound, but only " +
+               seconds(read * kBlockSeconds) + " could be read; what is there was converted");
+        return;
+    }
+    if (read == 0) {
+        Notice(input + " is shorter than one block (" +
+               std::to_string(ConverterEngine::kBlockSize) + " samples at " +
+               std::to_string(ConverterEngine::kBaseRate) + " Hz, " + seconds(kBlockSeconds) +
+               "): there is no sound to convert, so the outputs hold no notes");
+    }
+}
+
+void FileConversion::Hear(const NoteEvent& e)
+{
+    Heard& h = heard_;
+    h.loudestLevel = std::max(h.loudestLevel, e.level);
+    // The engine starts a sound only at or above the onset level, and inside the note range.
+    if (e.level >= engineSettings_.onsetLevel)
+        ++h.loudBlocks;
+    if (e.note == 0)
+        return;
+    h.lowestNote = h.noteBlocks == 0 ? e.note : std::min<int>(h.lowestNote, e.note);
+    h.highestNote = h.noteBlocks == 0 ? e.note : std::max<int>(h.highestNote, e.note);
+    ++h.noteBlocks;
+    const int played = e.note + kSemitonesPerOctave * midiSettings_.octave;
+    if (played >= kLowestPlayedNote && played <= kHighestPlayedNote)
+        ++h.playableBlocks;
+}
+
+void FileConversion::ShowWhyNoNotes(const ConvertOptions& o)
+{
+    const Heard& h = heard_;
+    const bool midiFile = !o.outputPath.empty();
+    if (midiFile && !midiSettings_.midiOutEnabled)
+        Notice(o.outputPath + " holds no notes: MIDI output is off in the preset " + o.presetPath +
+               " (midiOutEnabled 0)");
+    if (blocks_ == 0)
+        return; // the input was too short to hear anything; ShowShortInput has said so
+    const ConverterSettings& s = engineSettings_;
+    if (h.noteBlocks == 0 && h.loudBlocks == 0) {
+        Notice(o.input + " gave no notes: no block reached the onset level " +
+               OneDecimal(s.onsetLevel) + " (--levels sets it); " +
+               (std::isinf(h.loudestLevel) ? std::string("every block is silent")
+                                           : "the loudest reached " + OneDecimal(h.loudestLevel)));
+    } else if (h.noteBlocks == 0) {
+        Notice(o.input + " gave no notes: " + std::to_string(h.loudBlocks) +
+               " blocks reached the onset level " + OneDecimal(s.onsetLevel) +
+               ", but none had a pitch inside the note range " + std::to_string(s.lowNote) + ".." +
+               std::to_string(s.highNote) + " (--notes sets it)");
+    } else if (midiFile && midiSettings_.midiOutEnabled && h.playableBlocks == 0) {
+        const int octave = midiSettings_.octave;
+        const std::string heard = h.lowestNote == h.highestNote
+                                      ? "the note heard (" + std::to_string(h.lowestNote) + ") lies"
+                                      : "the notes heard (" + std::to_string(h.lowestNote) +
+                                            " to " + std::to_string(h.highestNote) + ") lie";
+        Notice(o.outputPath + " holds no notes: " + heard + " outside the MIDI notes " +
+               std::to_string(kLowestPlayedNote) + ".." + std::to_string(kHighestPlayedNote) +
+               " once " + (octave > 0 ? "raised " : "lowered ") + std::to_string(std::abs(octave)) +
+               " octaves (" + (o.octave ? "--octave" : "the octave of the preset " + o.presetPath) +
+               ")");
+    }
+}
+
+bool FileConversion::CreateOutputs(const ConvertOptions& o)
+{
+    if (!o.outputPath.empty()) {
+        // The catalogue's prefix, on the one line of the tool's messages.
+        std::string failure = StringText(strings::kMidiSavePrefix);
+        while (!failure.empty() && failure.back() == '\n')
+            failure.pop_back();
+        midiFile_ = outputs_.Create(o.outputPath, failure + " " + o.outputPath);
+        if (midiFile_ < 0)
+            return false;
+    }
+    if (!o.tracePath.empty() && o.tracePath != "-") {
+        traceFile_ = outputs_.Create(o.tracePath, "cannot write trace file " + o.tracePath);
+        if (traceFile_ < 0)
+            return false;
+    }
+    return true;
+}
+
+bool FileConversion::WriteOutputs(const ConvertOptions& o)
+{
+    if (midiFile_ >= 0) {
+        // Empty when the capture store had no file; it has said so.
+        const std::vector<std::uint8_t> file = exporter_->BuildFile();
+        if (file.empty() || !outputs_.Write(midiFile_, file)) {
+            outputs_.DiscardAll();
             return false;
         }
-        return true;
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(trace_.data());
-    if (const int cause = files::ReplaceFile(path, std::span(bytes, trace_.size())); cause != 0) {
-        Fail("cannot write trace file " + path + ": " + FileErrorText(cause));
+    const auto* trace = reinterpret_cast<const std::uint8_t*>(trace_.data());
+    if (traceFile_ >= 0 && !outputs_.Write(traceFile_, std::span(trace, trace_.size())))
+        return false;
+    // What went to standard output cannot be taken back, so it goes last before the files are
+    // put in place.
+    if (o.tracePath == "-" && !WriteTraceToStandardOutput()) {
+        outputs_.DiscardAll();
+        return false;
+    }
+    return outputs_.CommitAll();
+}
+
+bool FileConversion::WriteTraceToStandardOutput()
+{
+    if (std::fwrite(trace_.data(), 1, trace_.size(), stdout) != trace_.size() ||
+        std::fflush(stdout) != 0) {
+        Fail("cannot write the trace to standard output");
         return false;
     }
     return true;

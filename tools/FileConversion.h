@@ -1,11 +1,13 @@
 #pragma once
 // One run of orcantalo-convert: an audio file through the capture device's file source, the
 // converter engine, the MIDI output, the capture store and the file export, in the order the
-// live program uses them, as fast as the engine takes blocks. Problems are shown through the
-// message presenter (or one "ERROR: " line of the tool's own); Run returns the exit code.
+// live program uses them, as fast as the engine takes blocks. The files are checked and the
+// outputs created before the conversion; the outputs replace their targets only when all of them
+// are complete. Problems are shown through the message presenter; Run returns the exit code.
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/ConverterEngine.h"
 #include "midi/MidiOutput.h"
 #include "tools/ConvertOptions.h"
+#include "tools/OutputFiles.h"
 
 namespace cantalo {
 class FileSource;
@@ -47,8 +50,19 @@ private:
     bool CaptureNoisePrint(const std::string& path);
     bool ApplyEngineSettings();
     void ShowProgress(bool final);
-    bool WriteTrace(const std::string& path);
+    // Creates every output's temporary file.
+    bool CreateOutputs(const ConvertOptions& options);
+    // Writes every output and puts the files in place; a trace to standard output is written
+    // only when every file is.
+    bool WriteOutputs(const ConvertOptions& options);
+    bool WriteTraceToStandardOutput();
+    // Tells of an input that held less than its header promised, or less than one block.
+    void ShowShortInput(const std::string& input);
+    // Tells why a run gave no notes, as far as the settings and what was heard show it.
+    void ShowWhyNoNotes(const ConvertOptions& options);
+    void Hear(const NoteEvent& event);
     void Fail(const std::string& text);
+    void Notice(const std::string& text);
 
     // ConverterSink
     NoteCallback GetNoteCallback() override { return &FileConversion::OnNote; }
@@ -57,6 +71,9 @@ private:
     void OnConverterError(int code) override;
 
     MessagePresenter& messages_;
+    OutputFiles outputs_;
+    int midiFile_ = -1; // output numbers; -1: none
+    int traceFile_ = -1;
     std::unique_ptr<Preset> preset_; // the settings in force, with their noise prints
     ConverterSettings engineSettings_;
     MidiOutput::Settings midiSettings_;
@@ -73,6 +90,20 @@ private:
     std::unique_ptr<ConverterEngine> engine_;
     std::string trace_;
     std::atomic<long long> blocks_{0};
+    // What the engine heard, to tell why there are no notes: the capture thread's until the
+    // engine is gone.
+    struct Heard
+    {
+        long long loudBlocks = 0;     // at or above the onset level
+        long long noteBlocks = 0;     // sounding a note
+        long long playableBlocks = 0; // whose note, moved by the octave, the MIDI output plays
+        double loudestLevel = -std::numeric_limits<double>::infinity();
+        int lowestNote = 0;
+        int highestNote = 0;
+    };
+    Heard heard_;
+    long long promisedBlocks_ = -1; // what the input's header promises; -1: it does not say
+    bool resampled_ = false;
     std::atomic<bool> failed_{false};
     std::atomic<bool> noisePass_{false};     // the engine hears the noise file
     std::atomic<bool> printCaptured_{false}; // and has delivered its print

@@ -7,6 +7,7 @@
 #include "base/StderrPresenter.h"
 #include "tools/ConvertOptions.h"
 #include "tools/FileConversion.h"
+#include "tools/OutputFiles.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     }
     if (options->listDevices)
         return convert::FileConversion::ListDevices(stdout);
+    // Before any output is created: no signal may leave a temporary file behind.
+    convert::OutputFiles::InstallSignalHandlers();
     StderrPresenter messages;
     convert::FileConversion conversion(messages);
     return conversion.Run(*options);

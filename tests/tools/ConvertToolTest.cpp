@@ -1,10 +1,15 @@
 // orcantalo-convert as a user runs it: options, the trace it writes, and its failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,6 +100,16 @@ protected:
         return path;
     }
 
+    // The names in the test's folder, sorted: what a run left behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     fs::path dir_;
 };
 
@@ -125,6 +140,19 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
     EXPECT_EQ(o->method, 2);
     EXPECT_EQ(o->beta, 0.001);
 
+    // The limits themselves are allowed.
+    o = ParseConvertOptions({"in.wav", "-o", "x.mid", "--notes", "21,31", "--bend-range", "36",
+                             "--onset", "0", "--levels", "-20,-20,0", "--method", "2", "--beta",
+                             "0.0025"},
+                            error);
+    ASSERT_TRUE(o) << error;
+
+    // After -- every argument is a file name, however it begins.
+    o = ParseConvertOptions({"--trace", "-", "--", "-x.wav"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->input, "-x.wav");
+    EXPECT_EQ(o->tracePath, "-");
+
     struct Bad
     {
         std::vector<std::string> args;
@@ -143,8 +171,28 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
         {{"in.wav", "-o", "x.mid", "--octave", "6"}, "--octave"},
         {{"in.wav", "-o", "x.mid", "--volume-mode", "loud"}, "--volume-mode"},
         {{"in.wav", "-o", "x.mid", "--device", "-2"}, "--device"},
+        {{"in.wav", "-o", "-"}, "--output: \"-\" (a file name: the MIDI file cannot go to"},
         {{"in.wav", "-o", "x.mid", "--beta", "0.001"}, "--method 2 only"},
         {{"a.wav", "b.wav", "--trace", "-"}, "more than one input"},
+        {{"--trace", "-", "--", "a.wav", "b.wav"}, "more than one input"},
+        {{"--trace", "-", "--"}, "no input file"},
+        // Values the engine would refuse, with the range the option allows.
+        {{"in.wav", "-o", "x.mid", "--notes", "20,60"},
+         "--notes: \"20,60\" (two MIDI note numbers"},
+        {{"in.wav", "-o", "x.mid", "--notes", "60,109"}, "21..108, HIGH >= LOW + 10"},
+        {{"in.wav", "-o", "x.mid", "--notes", "36,45"}, "21..108, HIGH >= LOW + 10"},
+        {{"in.wav", "-o", "x.mid", "--bend-range", "0"},
+         "--bend-range: \"0\" (a whole number of semitones 1..36)"},
+        {{"in.wav", "-o", "x.mid", "--bend-range", "37"}, "1..36"},
+        {{"in.wav", "-o", "x.mid", "--onset", "-1"}, "--onset: \"-1\" (a whole number 0..26)"},
+        {{"in.wav", "-o", "x.mid", "--onset", "27"}, "0..26"},
+        {{"in.wav", "-o", "x.mid", "--method", "3"}, "--method: \"3\" (0, 1 or 2)"},
+        {{"in.wav", "-o", "x.mid", "--method", "2", "--beta", "0.003"},
+         "--beta: \"0.003\" (a number 0..0.0025)"},
+        {{"in.wav", "-o", "x.mid", "--method", "2", "--beta", "-0.0001"}, "0..0.0025"},
+        {{"in.wav", "-o", "x.mid", "--levels", "-10,-20,-5"},
+         "--levels: \"-10,-20,-5\" (three numbers MIN,ONSET,MAX, MIN <= ONSET <= MAX <= 0)"},
+        {{"in.wav", "-o", "x.mid", "--levels", "-30,-20,1"}, "MIN <= ONSET <= MAX <= 0"},
     };
     for (const Bad& b : bad) {
         error.clear();
@@ -171,6 +219,79 @@ TEST_F(ConvertTool, TraceHasOneLinePerWholeBlock)
     EXPECT_EQ(out.output, ReadAll(trace));
 }
 
+TEST_F(ConvertTool, AnInputNamedLikeAnOptionFollowsDoubleDash)
+{
+    fs::rename(Wav(10, 0), dir_ / "-x.wav");
+    const Result r =
+        RunCommand("cd " + dir_.string() + " && " + ORC_CONVERT_PATH + " --trace - -- -x.wav 2>&1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Lines(r.output).size(), 11u) << r.output;
+}
+
+TEST_F(ConvertTool, ShortAndCutFilesAreConvertedAsFarAsTheyGoWithANotice)
+{
+    const fs::path mid = dir_ / "out.mid";
+    const fs::path trace = dir_ / "trace.csv";
+
+    // 1000 samples: less than a block.
+    const fs::path tiny = dir_ / "tiny.wav";
+    fs::rename(Wav(0, 1000), tiny);
+    // 40 blocks in the header, 20000 samples (9 whole blocks) left in the file.
+    const fs::path cut = dir_ / "cut.wav";
+    fs::rename(Wav(40, 0), cut);
+    fs::resize_file(cut, 44 + 20000 * 2);
+    // A FLAC file's header tells its length as well; 40 blocks, cut after half of its bytes.
+    const fs::path flac = dir_ / "cut.flac";
+    {
+        std::vector<short> samples(40 * 2048);
+        for (std::size_t n = 0; n < samples.size(); ++n)
+            samples[n] = static_cast<short>(8000.0 * std::sin(2.0 * M_PI * 440.0 * n / 44100.0) +
+                                            static_cast<double>(n * 7919 % 200));
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(flac.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(f);
+        fs::resize_file(flac, fs::file_size(flac) / 2);
+    }
+
+    struct Case
+    {
+        fs::path input;
+        std::string says;
+        std::size_t traceLines;
+    };
+    const Case cases[] = {
+        {tiny,
+         "is shorter than one block (2048 samples at 44100 Hz, 0.05 s): there is no sound to "
+         "convert, so the outputs hold no notes",
+         1},
+        {cut,
+         "is cut short: its header promises 1.86 s of sound, but the file holds only 0.45 s; "
+         "what is there was converted",
+         10},
+        {flac, "is cut short: its header promises 1.86 s of sound, but only ", 0},
+    };
+    for (const Case& c : cases) {
+        fs::remove(mid);
+        fs::remove(trace);
+        const Result r =
+            RunTool(c.input.string() + " -o " + mid.string() + " --trace " + trace.string());
+        EXPECT_EQ(r.exitCode, 0) << c.input << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("NOTICE: " + c.input.string() + " " + c.says, 0), 0u) << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd") << c.input;
+        const std::size_t lines = Lines(ReadAll(trace)).size();
+        if (c.traceLines > 0)
+            EXPECT_EQ(lines, c.traceLines) << c.input;
+        else
+            EXPECT_GT(lines, 1u) << c.input;
+    }
+}
+
 TEST_F(ConvertTool, OtherRatesAndChannelsAreConverted)
 {
     const fs::path wav = Wav(30, 0, 48000, 2);
@@ -195,13 +316,12 @@ TEST_F(ConvertTool, FailuresSayWhyAndWriteNothing)
     const Case cases[] = {
         {(dir_ / "missing.wav").string(), "missing.wav"},
         {text.string(), "notes.txt"},
-        {wav.string() + " --notes 36,40", "PGM_ERR: Cannot set note range: Invalid parameter"},
-        {wav.string() + " --bend-range 0", "PGM_ERR: Cannot set pitchbend: Invalid parameter"},
-        {wav.string() + " --onset 27", "PGM_ERR: Cannot set onset control: Invalid parameter"},
-        {wav.string() + " --method 3", "PGM_ERR: Cannot set instrument: Invalid parameter"},
-        {wav.string() + " --method 2 --beta 0.003",
-         "PGM_ERR: Cannot set instrument: Invalid parameter"},
-        {wav.string() + " --levels -10,-20,-5", "ERROR: "},
+        {wav.string() + " --notes 36,40", "ERROR: invalid value for --notes"},
+        {wav.string() + " --bend-range 0", "ERROR: invalid value for --bend-range"},
+        {wav.string() + " --onset 27", "ERROR: invalid value for --onset"},
+        {wav.string() + " --method 3", "ERROR: invalid value for --method"},
+        {wav.string() + " --method 2 --beta 0.003", "ERROR: invalid value for --beta"},
+        {wav.string() + " --levels -10,-20,-5", "ERROR: invalid value for --levels"},
         {wav.string() + " --bogus", "unknown option --bogus"},
     };
     for (const Case& c : cases) {
@@ -346,6 +466,314 @@ TEST_F(ConvertTool, AnExistingOutputIsReplacedOnlyByACompleteFile)
     const Result ok = RunTool(Wav(10, 0).string() + " -o " + mid.string());
     ASSERT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd");
+}
+
+TEST_F(ConvertTool, OutputsAreReplacedOnlyWhenEveryOneIsComplete)
+{
+    const std::string tool = ORC_CONVERT_PATH;
+    const std::string longer = (dir_ / "long.wav").string();
+    fs::rename(Wav(400, 0), longer);
+    const std::string in = Wav(40, 0).string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string trace = (dir_ / "trace.csv").string();
+    std::ofstream(mid) << "old";
+    std::ofstream(trace) << "old";
+    const auto before = Entries();
+
+    // The shell's file-size limit is in blocks of 512 bytes: room for the MIDI file of 40 blocks
+    // of sound, not for their trace nor for the MIDI file of 400 blocks.
+    struct Case
+    {
+        std::string command;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"ulimit -f 1; " + tool + " " + in + " -o " + mid + " --trace " + trace + " 2>&1",
+         "ERROR: cannot write trace file " + trace + ": the file-size limit"},
+        {"ulimit -f 1; " + tool + " " + longer + " -o " + mid + " --trace - 2>&1",
+         "ERROR: Failed to save MIDI file: " + mid + ": the file-size limit"},
+        {tool + " " + in + " -o " + mid + " --trace - 2>&1 >/dev/full",
+         "ERROR: cannot write the trace to standard output"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCommand(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.command << ": " << r.output;
+        EXPECT_EQ(r.output.rfind(c.says, 0), 0u) << c.command << ": " << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << "no trace on standard output: " << r.output;
+        EXPECT_EQ(ReadAll(mid), "old") << c.command;
+        EXPECT_EQ(ReadAll(trace), "old") << c.command;
+        EXPECT_EQ(Entries(), before) << c.command;
+    }
+
+    // Both written: both replaced, nothing left beside them.
+    const Result ok = RunTool(in + " -o " + mid + " --trace " + trace);
+    ASSERT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd");
+    EXPECT_EQ(Lines(ReadAll(trace)).size(), 41u);
+    EXPECT_EQ(Entries(), before);
+}
+
+TEST_F(ConvertTool, AnOutputThatCannotBeWrittenIsFoundBeforeTheInputIsRead)
+{
+    const fs::path text = dir_ / "notes.txt"; // not audio: reading it would fail
+    std::ofstream(text) << "not audio\n";
+    const std::string missing = (dir_ / "no" / "such").string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const auto before = Entries();
+    struct Case
+    {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {" -o " + missing + "/x.mid", "ERROR: Failed to save MIDI file: " + missing +
+                                          "/x.mid: All or part of the path is invalid."},
+        {" -o " + mid + " --trace " + missing + "/x.csv",
+         "ERROR: cannot write trace file " + missing +
+             "/x.csv: All or part of the path is invalid."},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunTool(text.string() + c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << c.arguments;
+        EXPECT_EQ(r.output, c.says + "\n") << c.arguments;
+        EXPECT_EQ(Entries(), before) << c.arguments;
+    }
+}
+
+namespace {
+
+// Starts the tool on standard input from a pipe that stays open, so that it waits for the
+// file's first bytes; standard output and error go nowhere.
+pid_t StartWaitingTool(const std::vector<std::string>& arguments, int& pipeToTool)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return -1;
+    std::vector<char*> argv{const_cast<char*>(ORC_CONVERT_PATH)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[0], STDIN_FILENO);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        // A shell may have started the tests with interrupts ignored; the tool keeps that.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    pipeToTool = ends[1];
+    return child;
+}
+
+} // namespace
+
+TEST_F(ConvertTool, AnInterruptedRunLeavesNoTemporaryFile)
+{
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string trace = (dir_ / "trace.csv").string();
+    std::ofstream(mid) << "old";
+    const auto before = Entries();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        int pipeToTool = -1;
+        const pid_t tool = StartWaitingTool({"-", "-o", mid, "--trace", trace}, pipeToTool);
+        ASSERT_GT(tool, 0);
+        // The temporary files are made before the input is read; the tool waits for it then.
+        bool waiting = false;
+        for (int look = 0; look < 3000 && !waiting; ++look) {
+            waiting = Entries().size() == before.size() + 2;
+            if (!waiting)
+                ::usleep(10000);
+        }
+        EXPECT_TRUE(waiting) << "no temporary files beside the outputs";
+        ::kill(tool, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        ::close(pipeToTool);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(Entries(), before) << strsignal(signal);
+        EXPECT_EQ(ReadAll(mid), "old");
+    }
+}
+
+TEST_F(ConvertTool, AnOutputThatIsAnInputOrTheOtherOutputIsRefused)
+{
+    const fs::path wav = Wav(10, 0);
+    const std::string in = wav.string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string preset = (dir_ / "voice.set").string();
+    ASSERT_TRUE(cantalo::WritePresetFile(preset, cantalo::Preset{}, nullptr));
+    std::ofstream(mid) << "old";
+    fs::create_symlink(wav.filename(), dir_ / "link.wav");
+    fs::create_hard_link(wav, dir_ / "hard.wav");
+    fs::create_symlink("made.mid", dir_ / "later.mid"); // names a file not there yet
+    fs::create_directory(dir_ / "sub");
+    fs::copy_file(wav, dir_ / "noise.wav");
+    fs::create_symlink("noise.wav", dir_ / "noise-link.wav");
+    const std::string noise = (dir_ / "noise.wav").string();
+    const std::string noiseLink = (dir_ / "noise-link.wav").string();
+    const std::string link = (dir_ / "link.wav").string();
+    const std::string hard = (dir_ / "hard.wav").string();
+    const std::string fresh = (dir_ / "new.mid").string();
+    const std::string made = (dir_ / "made.mid").string();
+    const std::string later = (dir_ / "later.mid").string();
+    const std::string roundabout = (dir_ / "sub" / ".." / "new.mid").string();
+    const auto wavBytes = ReadAll(wav);
+    const auto before = Entries();
+
+    struct Case
+    {
+        std::string arguments;
+        std::string first, second;    // "FIRST and SECOND are the same file"
+        std::string redirection = {}; // after the one of standard error
+    };
+    const Case cases[] = {
+        {in + " -o " + in, "-o " + in, "the input " + in},
+        {in + " -o " + link, "-o " + link, "the input " + in},
+        {in + " -o " + hard, "-o " + hard, "the input " + in},
+        {in + " --trace " + link, "--trace " + link, "the input " + in},
+        {in + " -o " + preset + " --preset " + preset, "-o " + preset, "--preset " + preset},
+        {in + " --trace " + noiseLink + " --noise-print " + noise, "--trace " + noiseLink,
+         "--noise-print " + noise},
+        {in + " -o " + mid + " --trace " + mid, "-o " + mid, "--trace " + mid},
+        {in + " -o " + fresh + " --trace " + roundabout, "-o " + fresh, "--trace " + roundabout},
+        {in + " -o " + later + " --trace " + made, "-o " + later, "--trace " + made},
+        {"- -o " + link, "-o " + link, "the input - (standard input)", " < " + in},
+        {in + " -o " + mid + " --trace -", "-o " + mid, "--trace - (standard output)",
+         " >> " + mid},
+    };
+    for (const Case& c : cases) {
+        const Result r =
+            RunCommand(std::string(ORC_CONVERT_PATH) + " " + c.arguments + " 2>&1" + c.redirection);
+        EXPECT_NE(r.exitCode, 0) << c.arguments;
+        EXPECT_EQ(
+            r.output.rfind("ERROR: " + c.first + " and " + c.second + " are the same file", 0), 0u)
+            << c.arguments << ": " << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_TRUE(ReadAll(wav) == wavBytes) << c.arguments << ": the input was changed";
+        EXPECT_EQ(ReadAll(mid), "old") << c.arguments;
+        EXPECT_EQ(Entries(), before) << c.arguments;
+    }
+}
+
+TEST_F(ConvertTool, FilesThatAreNotRegularAreRefusedWithoutWaiting)
+{
+    const std::string in = Wav(10, 0).string();
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string pipe = (dir_ / "pipe").string();
+    const std::string folder = (dir_ / "folder").string();
+    std::ofstream(mid) << "old";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    fs::create_symlink("pipe", dir_ / "pipe-link");
+    const auto before = Entries();
+
+    struct Case
+    {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {pipe + " -o " + mid, "the input " + pipe + " is a named pipe"},
+        {(dir_ / "pipe-link").string() + " -o " + mid,
+         "the input " + (dir_ / "pipe-link").string() + " is a named pipe"},
+        {folder + " -o " + mid, "the input " + folder + " is a directory"},
+        {(dir_ / "missing.wav").string() + " -o " + mid,
+         "cannot read the input " + (dir_ / "missing.wav").string()},
+        {in + " -o " + pipe, "-o " + pipe + " is a named pipe"},
+        {in + " -o " + folder, "-o " + folder + " is a directory"},
+        {in + " -o " + mid + " --trace " + pipe, "--trace " + pipe + " is a named pipe"},
+        {in + " -o " + mid + " --trace /dev/full", "--trace /dev/full is a device"},
+        {in + " -o " + mid + " --preset " + pipe, "--preset " + pipe + " is a named pipe"},
+        {in + " -o " + mid + " --preset " + folder, "--preset " + folder + " is a directory"},
+        {in + " -o " + mid + " --noise-print " + pipe,
+         "--noise-print " + pipe + " is a named pipe"},
+    };
+    for (const Case& c : cases) {
+        // A run that waits for a writer or reader of the pipe is ended by timeout (status 124).
+        const Result r =
+            RunCommand("timeout 10 " + std::string(ORC_CONVERT_PATH) + " " + c.arguments + " 2>&1");
+        EXPECT_NE(r.exitCode, 0) << c.arguments;
+        EXPECT_NE(r.exitCode, 124) << c.arguments << ": waited for the pipe";
+        EXPECT_EQ(r.output.rfind("ERROR: " + c.says, 0), 0u) << c.arguments << ": " << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_EQ(ReadAll(mid), "old") << c.arguments;
+        EXPECT_EQ(Entries(), before) << c.arguments;
+    }
+}
+
+TEST_F(ConvertTool, ARunWithoutNotesSaysWhy)
+{
+    const std::string in = Wav(40, 0).string(); // A4 after a quarter second of silence
+    const std::string silent = (dir_ / "silent.wav").string();
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(silent.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        const std::vector<short> zeros(10 * 2048, 0);
+        sf_write_short(f, zeros.data(), static_cast<sf_count_t>(zeros.size()));
+        sf_close(f);
+    }
+    const std::string off = (dir_ / "off.set").string();
+    cantalo::Preset preset;
+    preset.midiOutEnabled = 0;
+    ASSERT_TRUE(cantalo::WritePresetFile(off, preset, nullptr));
+    const std::string mid = (dir_ / "out.mid").string();
+    const std::string trace = (dir_ / "trace.csv").string();
+
+    struct Case
+    {
+        std::string arguments;
+        std::string begins, ends; // the one notice line
+        bool heard;               // the trace shows the A4
+    };
+    const Case cases[] = {
+        {in + " --preset " + off,
+         mid + " holds no notes: MIDI output is off in the preset " + off + " (midiOutEnabled 0)",
+         "", true},
+        {in + " --levels -100,-1,0",
+         in + " gave no notes: no block reached the onset level -1.0 (--levels sets it); the "
+              "loudest reached -9.9",
+         "", false},
+        {silent,
+         silent + " gave no notes: no block reached the onset level -91.2 (--levels sets "
+                  "it); every block is silent",
+         "", false},
+        {in + " --notes 21,40", in + " gave no notes: ",
+         " blocks reached the onset level -91.2, but none had a pitch inside the note range "
+         "21..40 (--notes sets it)",
+         false},
+        {in + " --octave 5",
+         mid + " holds no notes: the note heard (69) lies outside the MIDI notes 1..127 once "
+               "raised 5 octaves (--octave)",
+         "", true},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunTool(c.arguments + " -o " + mid + " --trace " + trace);
+        EXPECT_EQ(r.exitCode, 0) << c.arguments << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("NOTICE: " + c.begins, 0), 0u) << r.output;
+        EXPECT_TRUE(r.output.ends_with(c.ends + "\n")) << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_EQ(ReadAll(trace).find(",69,") != std::string::npos, c.heard) << c.arguments;
+        bool note = false;
+        for (const auto& line : MidiSummary(mid))
+            note = note || line.rfind("note ", 0) == 0;
+        EXPECT_FALSE(note) << c.arguments;
+    }
+
+    // With notes, nothing to say.
+    const Result notes = RunTool(in + " -o " + mid + " --trace " + trace);
+    EXPECT_EQ(notes.exitCode, 0);
+    EXPECT_EQ(notes.output, "");
 }
 
 TEST_F(ConvertTool, DevicesAreListedAndUnknownOnesRefused)

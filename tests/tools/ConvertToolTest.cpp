@@ -436,6 +436,23 @@ TEST_F(ConvertTool, PresetSettingsAreUsedAndBadPresetsRefused)
     EXPECT_EQ(r.output, "ERROR: Invalid preset content\n");
     EXPECT_TRUE(Has(MidiSummary(mid), "program 41"));
 
+    // Levers whose relation breaks: the file and the levers are named, the panel's positions
+    // stay for them and the rest of the preset applies.
+    cantalo::Preset crossed = preset;
+    crossed.lowNotePosition = 40;
+    crossed.highNotePosition = 44;
+    ASSERT_TRUE(cantalo::WritePresetFile(dir_ / "crossed.set", crossed, nullptr));
+    r = RunTool(wav.string() + " -o " + mid.string() + " --preset " +
+                (dir_ / "crossed.set").string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ERROR: Invalid preset content in " + (dir_ / "crossed.set").string()),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("lowest note lever (white key 40)"), std::string::npos) << r.output;
+    summary = MidiSummary(mid);
+    EXPECT_TRUE(Has(summary, "program 41"));
+    EXPECT_TRUE(Has(summary, "note 81 ")) << "the default note range takes A5";
+
     // A preset of the wrong size is refused and nothing is written.
     fs::remove(mid);
     bytes.pop_back();

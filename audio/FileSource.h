@@ -1,6 +1,6 @@
 #pragma once
 // An audio file as the sound input: any format and rate libsndfile reads. Other rates are
-// resampled to 44100 Hz with libsamplerate (SRC_SINC_MEDIUM_QUALITY), several channels are
+// resampled to 44100 Hz with libsoxr (its high quality, SOXR_HQ), several channels are
 // averaged to mono, and samples are rounded and clamped to 16 bits; a 44100 Hz mono 16-bit file
 // passes through unchanged. Whole blocks go into the ring from a thread of the source's own,
 // either paced like a live input (one block per 2048 / 44100 s) or as fast as the device reads
@@ -69,7 +69,7 @@ public:
     unsigned FileChannels() const { return fileChannels_; }
 
 private:
-    struct Decoder; // libsndfile and libsamplerate state
+    struct Decoder; // libsndfile and libsoxr state
 
     void Produce();
     // Waits until `ready` holds, the deadline passes or the source is released; false when

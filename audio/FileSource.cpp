@@ -175,10 +175,13 @@ bool FileSource::CreateCapture()
 {
     if (!decoder_ || decoder_->file == nullptr)
         return true; // the file is no audio: CreateBuffer says so
-    if (fileRate_ == 0 || fileChannels_ == 0) {
-        lastError_ = "\"" + path_ + "\" has no sound (no channels or no sample rate)";
+    if (fileChannels_ == 0) {
+        lastError_ = "\"" + path_ + "\" has no sound (no channels)";
         return true;
     }
+    lastError_ = RateError(path_, fileRate_);
+    if (!lastError_.empty())
+        return true;
     if (fileRate_ == capture::kSampleRate)
         return true;
     soxr_error_t error = nullptr;
@@ -190,6 +193,15 @@ bool FileSource::CreateCapture()
         return false;
     }
     return true;
+}
+
+std::string FileSource::RateError(const std::string& path, unsigned rate)
+{
+    if (rate >= kLowestFileRate)
+        return {};
+    return "\"" + path + "\" has a sample rate of " + std::to_string(rate) +
+           " Hz, which cannot be converted to 44100 Hz; any rate from " +
+           std::to_string(kLowestFileRate) + " Hz up can be";
 }
 
 bool FileSource::CreateBuffer(const CaptureRing& ring)

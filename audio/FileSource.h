@@ -48,6 +48,13 @@ public:
     void Release() override;
     std::string LastError() const override;
 
+    // The lowest rate a file may have: libsoxr converts any positive rate to 44100 Hz, and
+    // libsndfile reports none above what an int holds.
+    static constexpr unsigned kLowestFileRate = 1;
+    // What LastError says of a file at `rate` Hz, naming the rates that can be converted; empty
+    // when `rate` can be.
+    static std::string RateError(const std::string& path, unsigned rate);
+
     // Called once, on the source's thread, after the device has handed on the last whole block.
     // Set it before Start.
     void SetFinishedCallback(std::function<void()> callback);

@@ -233,6 +233,23 @@ TEST_F(FileSourceTest, FilesAtRatesNearAndFarFrom44100KeepTheirFrequencyAndLevel
     }
 }
 
+TEST_F(FileSourceTest, ARateThatCannotBeConvertedIsRefusedNamingTheRatesThatCan)
+{
+    // libsndfile opens no file with a rate below 1 Hz, so the refusal is checked as the source
+    // words it.
+    const std::string refusal = FileSource::RateError("/music/hum.wav", 0);
+    EXPECT_NE(refusal.find("\"/music/hum.wav\" has a sample rate of 0 Hz"), std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("any rate from 1 Hz up"), std::string::npos) << refusal;
+
+    // The lowest rate it names does convert: three samples at 1 Hz are three seconds of sound.
+    const std::vector<double> samples = {0.5, -0.5, 0.25};
+    const std::string path = Write("slowest.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1, samples);
+    EXPECT_EQ(FileSource::RateError(path, 1), "");
+    ASSERT_EQ(Run(path), 0) << source->LastError();
+    EXPECT_NEAR(static_cast<double>(client.SampleCount() / kBlock), 3 * 44100 / kBlock, 1.0);
+}
+
 TEST_F(FileSourceTest, FloatSamplesAreRoundedAndClamped)
 {
     struct Case

@@ -1,7 +1,7 @@
 #include "audio/FileSource.h"
 
-#include <samplerate.h>
 #include <sndfile.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,10 @@ namespace {
 
 constexpr unsigned kReadFrames = 4096; // frames read from the file at a time
 constexpr unsigned kResampledFrames = 8192;
-constexpr int kResampleQuality = SRC_SINC_MEDIUM_QUALITY;
+// libsoxr's 20-bit linear-phase filter: it keeps 91 % of the narrower band (20 kHz going down to
+// 44100 Hz), its aliasing lies 120 dB down, below a 16-bit step, and its output is aligned in
+// time with the input.
+constexpr unsigned long kResampleRecipe = SOXR_HQ;
 constexpr double kFullScale = 32768.0;
 
 // A sample scaled to ±1 as a 16-bit value: rounded half away from zero, clamped, NaN as 0.
@@ -32,8 +35,7 @@ struct FileSource::Decoder
 {
     SNDFILE* file = nullptr;
     SF_INFO info{};
-    SRC_STATE* resampler = nullptr;
-    double ratio = 1.0;
+    soxr_t resampler = nullptr;
 
     std::vector<double> frames; // interleaved, as read
     std::vector<float> mono;    // resampler input
@@ -49,7 +51,7 @@ struct FileSource::Decoder
     ~Decoder()
     {
         if (resampler != nullptr)
-            src_delete(resampler);
+            soxr_delete(resampler);
         if (file != nullptr)
             sf_close(file);
     }
@@ -108,17 +110,17 @@ struct FileSource::Decoder
                 monoUsed = 0;
                 inputEnded = monoCount == 0;
             }
-            SRC_DATA data{};
-            data.data_in = mono.data() + monoUsed;
-            data.input_frames = static_cast<long>(monoCount - monoUsed);
-            data.data_out = resampled.data();
-            data.output_frames = static_cast<long>(resampled.size());
-            data.end_of_input = inputEnded ? 1 : 0;
-            data.src_ratio = ratio;
-            if (src_process(resampler, &data) != 0)
+            // No input at all tells the resampler the file has ended; it then gives out what it
+            // holds until it has nothing left.
+            std::size_t used = 0;
+            std::size_t generated = 0;
+            const soxr_error_t error = soxr_process(
+                resampler, inputEnded ? nullptr : mono.data() + monoUsed, monoCount - monoUsed,
+                &used, resampled.data(), resampled.size(), &generated);
+            if (error != nullptr)
                 return false;
-            monoUsed += static_cast<unsigned>(data.input_frames_used);
-            resampledCount = static_cast<unsigned>(data.output_frames_gen);
+            monoUsed += static_cast<unsigned>(used);
+            resampledCount = static_cast<unsigned>(generated);
             resampledUsed = 0;
             if (inputEnded && resampledCount == 0)
                 resamplerDone = true;
@@ -173,25 +175,33 @@ bool FileSource::CreateCapture()
 {
     if (!decoder_ || decoder_->file == nullptr)
         return true; // the file is no audio: CreateBuffer says so
-    if (fileRate_ == 0 || fileChannels_ == 0) {
-        lastError_ = "\"" + path_ + "\" has no sound (no channels or no sample rate)";
+    if (fileChannels_ == 0) {
+        lastError_ = "\"" + path_ + "\" has no sound (no channels)";
         return true;
     }
+    lastError_ = RateError(path_, fileRate_);
+    if (!lastError_.empty())
+        return true;
     if (fileRate_ == capture::kSampleRate)
         return true;
-    decoder_->ratio = static_cast<double>(capture::kSampleRate) / fileRate_;
-    if (src_is_valid_ratio(decoder_->ratio) == 0) {
-        lastError_ = "\"" + path_ + "\" has a sample rate of " + std::to_string(fileRate_) +
-                     " Hz, which cannot be converted to 44100 Hz";
-        return true;
-    }
-    int error = 0;
-    decoder_->resampler = src_new(kResampleQuality, 1, &error);
+    soxr_error_t error = nullptr;
+    const soxr_quality_spec_t quality = soxr_quality_spec(kResampleRecipe, 0);
+    decoder_->resampler =
+        soxr_create(fileRate_, capture::kSampleRate, 1, &error, nullptr, &quality, nullptr);
     if (decoder_->resampler == nullptr) {
-        lastError_ = std::string("Cannot create the resampler: ") + src_strerror(error);
+        lastError_ = std::string("Cannot create the resampler: ") + soxr_strerror(error);
         return false;
     }
     return true;
+}
+
+std::string FileSource::RateError(const std::string& path, unsigned rate)
+{
+    if (rate >= kLowestFileRate)
+        return {};
+    return "\"" + path + "\" has a sample rate of " + std::to_string(rate) +
+           " Hz, which cannot be converted to 44100 Hz; any rate from " +
+           std::to_string(kLowestFileRate) + " Hz up can be";
 }
 
 bool FileSource::CreateBuffer(const CaptureRing& ring)

@@ -1,6 +1,6 @@
 #pragma once
 // An audio file as the sound input: any format and rate libsndfile reads. Other rates are
-// resampled to 44100 Hz with libsamplerate (SRC_SINC_MEDIUM_QUALITY), several channels are
+// resampled to 44100 Hz with libsoxr (its high quality, SOXR_HQ), several channels are
 // averaged to mono, and samples are rounded and clamped to 16 bits; a 44100 Hz mono 16-bit file
 // passes through unchanged. Whole blocks go into the ring from a thread of the source's own,
 // either paced like a live input (one block per 2048 / 44100 s) or as fast as the device reads
@@ -48,6 +48,13 @@ public:
     void Release() override;
     std::string LastError() const override;
 
+    // The lowest rate a file may have: libsoxr converts any positive rate to 44100 Hz, and
+    // libsndfile reports none above what an int holds.
+    static constexpr unsigned kLowestFileRate = 1;
+    // What LastError says of a file at `rate` Hz, naming the rates that can be converted; empty
+    // when `rate` can be.
+    static std::string RateError(const std::string& path, unsigned rate);
+
     // Called once, on the source's thread, after the device has handed on the last whole block.
     // Set it before Start.
     void SetFinishedCallback(std::function<void()> callback);
@@ -69,7 +76,7 @@ public:
     unsigned FileChannels() const { return fileChannels_; }
 
 private:
-    struct Decoder; // libsndfile and libsamplerate state
+    struct Decoder; // libsndfile and libsoxr state
 
     void Produce();
     // Waits until `ready` holds, the deadline passes or the source is released; false when

@@ -22,19 +22,19 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kBlock = 2048;
 
-// A melody of harmonic tones, a new note every half second, with a little noise.
-std::vector<short> Melody(double seconds, int method)
+// A melody of harmonic tones at `rate`, a new note every half second, with a little noise.
+std::vector<short> Melody(double seconds, int method, int rate = kRate)
 {
     std::mt19937 rng(11 + method);
     std::normal_distribution<double> noise(0.0, 0.01);
     std::uniform_int_distribution<int> step(0, 24);
-    std::vector<short> out(static_cast<std::size_t>(seconds * kRate));
+    std::vector<short> out(static_cast<std::size_t>(seconds * rate));
     double phase = 0.0;
     double f = 220.0;
     for (std::size_t n = 0; n < out.size(); ++n) {
-        if (n % (kRate / 2) == 0)
+        if (n % (rate / 2) == 0)
             f = 110.0 * std::pow(2.0, step(rng) / 12.0);
-        phase += 2.0 * M_PI * f / kRate;
+        phase += 2.0 * M_PI * f / rate;
         double x = noise(rng);
         for (int h = 1; h <= 6; ++h)
             x += 0.3 / h * std::sin(h * phase);
@@ -73,28 +73,31 @@ void BM_BlockPath(benchmark::State& state)
 }
 BENCHMARK(BM_BlockPath)->Arg(0)->Arg(1)->Arg(2)->ArgName("method");
 
-// Whole-file conversion with orcantalo-convert's code: a generated melody as a WAV file, run
-// with a trace (argument 0) or into a Standard MIDI File (argument 1).
-void BM_ConvertFile(benchmark::State& state)
+// The melody as a WAV file of `channels` equal channels at `rate`.
+void WriteMelodyFile(const std::filesystem::path& path, double seconds, int rate, int channels)
 {
-    const bool midi = state.range(0) == 1;
-    const double seconds = midi ? 600.0 : 120.0;
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto path = dir / "orc-bench-convert.wav";
-    const auto out = dir / (midi ? "orc-bench-convert.mid" : "orc-bench-convert.csv");
-    {
-        SF_INFO info{};
-        info.samplerate = kRate;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-        const auto samples = Melody(seconds, 0);
-        sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-        sf_close(f);
-    }
+    const auto mono = Melody(seconds, 0, rate);
+    std::vector<short> samples;
+    samples.reserve(mono.size() * channels);
+    for (const short sample : mono)
+        samples.insert(samples.end(), channels, sample);
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(f);
+}
+
+// Converts `input` with orcantalo-convert's code, `seconds` long, into a trace or a Standard
+// MIDI File at `out`.
+void ConvertRepeatedly(benchmark::State& state, const std::filesystem::path& input,
+                       const std::filesystem::path& out, bool midi, double seconds)
+{
     StderrPresenter messages;
     convert::ConvertOptions options;
-    options.input = path;
+    options.input = input;
     options.quiet = true;
     (midi ? options.outputPath : options.tracePath) = out;
     for (auto _ : state) {
@@ -104,6 +107,19 @@ void BM_ConvertFile(benchmark::State& state)
     }
     state.counters["rt_factor"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * seconds, benchmark::Counter::kIsRate);
+}
+
+// Whole-file conversion with orcantalo-convert's code: a generated melody as a WAV file, run
+// with a trace (argument 0) or into a Standard MIDI File (argument 1).
+void BM_ConvertFile(benchmark::State& state)
+{
+    const bool midi = state.range(0) == 1;
+    const double seconds = midi ? 600.0 : 120.0;
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto path = dir / "orc-bench-convert.wav";
+    const auto out = dir / (midi ? "orc-bench-convert.mid" : "orc-bench-convert.csv");
+    WriteMelodyFile(path, seconds, kRate, 1);
+    ConvertRepeatedly(state, path, out, midi, seconds);
     std::filesystem::remove(path);
     std::filesystem::remove(out);
 }
@@ -111,6 +127,30 @@ BENCHMARK(BM_ConvertFile)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("midi")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same melody, with a trace, from files at other rates and with two channels: resampling and
+// mixing down should cost little beside the engine's own work at 44100 Hz mono.
+void BM_ConvertFileAtRate(benchmark::State& state)
+{
+    const int rate = static_cast<int>(state.range(0));
+    const int channels = static_cast<int>(state.range(1));
+    const double seconds = 120.0;
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto path = dir / "orc-bench-convert-rate.wav";
+    const auto out = dir / "orc-bench-convert-rate.csv";
+    WriteMelodyFile(path, seconds, rate, channels);
+    ConvertRepeatedly(state, path, out, false, seconds);
+    std::filesystem::remove(path);
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_ConvertFileAtRate)
+    ->Args({44100, 1})
+    ->Args({48000, 2})
+    ->Args({22050, 1})
+    ->Args({96000, 2})
+    ->ArgNames({"rate", "channels"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -111,21 +111,49 @@ TEST_F(FileSourceTest, MonoFileAt44100PassesThroughUnchangedWithoutItsTail)
     EXPECT_TRUE(source->AtEnd());
 }
 
-// Zero crossings per second of a stretch of samples.
-double CrossingFrequency(const std::vector<short>& samples, std::size_t first, std::size_t count)
+// The first and the last upward zero crossing in a stretch of samples, each placed between its
+// two samples by straight-line interpolation, and the whole cycles between them.
+struct Cycles
 {
+    double first = 0.0;
+    double last = 0.0;
+    int count = 0;
+};
+
+Cycles WholeCycles(const std::vector<short>& samples, std::size_t first, std::size_t count)
+{
+    Cycles cycles;
     int rises = 0;
-    std::size_t firstRise = 0;
-    std::size_t lastRise = 0;
     for (std::size_t i = first + 1; i < first + count; ++i) {
         if (samples[i - 1] < 0 && samples[i] >= 0) {
+            const double before = samples[i - 1];
+            cycles.last = static_cast<double>(i - 1) + before / (before - samples[i]);
             if (rises == 0)
-                firstRise = i;
-            lastRise = i;
+                cycles.first = cycles.last;
             ++rises;
         }
     }
-    return rises < 2 ? 0.0 : (rises - 1) * 44100.0 / static_cast<double>(lastRise - firstRise);
+    cycles.count = std::max(rises - 1, 0);
+    return cycles;
+}
+
+// Cycles per second of a stretch of samples at 44100 Hz.
+double CrossingFrequency(const std::vector<short>& samples, std::size_t first, std::size_t count)
+{
+    const Cycles cycles = WholeCycles(samples, first, count);
+    return cycles.count == 0 ? 0.0 : cycles.count * 44100.0 / (cycles.last - cycles.first);
+}
+
+// Root mean square over the whole cycles of a stretch of samples, full scale 1.
+double Level(const std::vector<short>& samples, std::size_t first, std::size_t count)
+{
+    const Cycles cycles = WholeCycles(samples, first, count);
+    const auto begin = static_cast<std::size_t>(std::ceil(cycles.first));
+    const auto end = static_cast<std::size_t>(std::ceil(cycles.last));
+    double sum = 0.0;
+    for (std::size_t i = begin; i < end; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) / 32768.0 : 0.0;
 }
 
 TEST_F(FileSourceTest, StereoFileAt48000IsResampledAndMixedDown)
@@ -155,6 +183,71 @@ TEST_F(FileSourceTest, StereoFileAt48000IsResampledAndMixedDown)
     for (std::size_t i = 4096; i < 30 * kBlock; ++i)
         peak = std::max<short>(peak, static_cast<short>(std::abs(out[i])));
     EXPECT_NEAR(peak, 0.4 * 32768, 0.01 * 32768);
+}
+
+TEST_F(FileSourceTest, FilesAtRatesNearAndFarFrom44100KeepTheirFrequencyAndLevel)
+{
+    struct Case
+    {
+        int rate;
+        double frequency;
+    };
+    const Case cases[] = {
+        {100, 20.0}, // the lowest rates go up more than four-hundredfold
+        {8000, 440.0},     {22050, 1000.0},
+        {44056, 1000.0}, // close to 44100 Hz and in no simple ratio to it
+        {96000, 1000.0},   {192000, 1000.0},
+        {1000000, 1000.0},
+    };
+    const double seconds = 3.0;
+    const double amplitude = 0.4;
+    // The resampler's filter rings after the tone starts and before it stops, for up to a second
+    // at the lowest rate.
+    const std::size_t edge = 22 * kBlock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz");
+        const auto frames = static_cast<std::size_t>(seconds * c.rate);
+        std::vector<double> samples(frames);
+        for (std::size_t i = 0; i < frames; ++i)
+            samples[i] = amplitude * std::sin(2.0 * std::numbers::pi * c.frequency * i / c.rate);
+        const std::string path = Write("rate" + std::to_string(c.rate) + ".wav",
+                                       SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.rate, 1, samples);
+        // The one client records every case; this case's samples follow the earlier ones.
+        const auto earlier = static_cast<long>(client.SampleCount());
+
+        ASSERT_EQ(Run(path), 0);
+        const std::vector<short> all = client.Samples();
+        const std::vector<short> out(all.begin() + earlier, all.end());
+        const double expectedBlocks = std::floor(seconds * 44100 / kBlock);
+        EXPECT_NEAR(static_cast<double>(out.size() / kBlock), expectedBlocks, 1.0);
+        EXPECT_NEAR(static_cast<double>(totalBlocks), expectedBlocks, 1.0);
+        ASSERT_GT(out.size(), 2 * edge);
+
+        const std::size_t stretch = out.size() - 2 * edge;
+        const double cents =
+            1200.0 * std::log2(CrossingFrequency(out, edge, stretch) / c.frequency);
+        EXPECT_NEAR(cents, 0.0, 0.01);
+        const double decibels =
+            20.0 * std::log10(Level(out, edge, stretch) * std::sqrt(2.0) / amplitude);
+        EXPECT_NEAR(decibels, 0.0, 0.01);
+    }
+}
+
+TEST_F(FileSourceTest, ARateThatCannotBeConvertedIsRefusedNamingTheRatesThatCan)
+{
+    // libsndfile opens no file with a rate below 1 Hz, so the refusal is checked as the source
+    // words it.
+    const std::string refusal = FileSource::RateError("/music/hum.wav", 0);
+    EXPECT_NE(refusal.find("\"/music/hum.wav\" has a sample rate of 0 Hz"), std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("any rate from 1 Hz up"), std::string::npos) << refusal;
+
+    // The lowest rate it names does convert: three samples at 1 Hz are three seconds of sound.
+    const std::vector<double> samples = {0.5, -0.5, 0.25};
+    const std::string path = Write("slowest.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1, samples);
+    EXPECT_EQ(FileSource::RateError(path, 1), "");
+    ASSERT_EQ(Run(path), 0) << source->LastError();
+    EXPECT_NEAR(static_cast<double>(client.SampleCount() / kBlock), 3 * 44100 / kBlock, 1.0);
 }
 
 TEST_F(FileSourceTest, FloatSamplesAreRoundedAndClamped)

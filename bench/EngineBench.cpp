@@ -13,6 +13,7 @@
 #include "base/StderrPresenter.h"
 #include "engine/ConverterEngine.h"
 #include "tests/support/FakeCaptureSource.h"
+#include "tests/support/SoundFile.h"
 #include "tools/FileConversion.h"
 
 using namespace cantalo;
@@ -81,13 +82,7 @@ void WriteMelodyFile(const std::filesystem::path& path, double seconds, int rate
     samples.reserve(mono.size() * channels);
     for (const short sample : mono)
         samples.insert(samples.end(), channels, sample);
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(f);
+    test::WriteSoundFile(path, samples, rate, channels);
 }
 
 // Converts `input` with orcantalo-convert's code, `seconds` long, into a trace or a Standard

@@ -3,8 +3,6 @@
 // process used per run (user and system), "rt_factor" seconds of audio per second of wall time.
 #include <benchmark/benchmark.h>
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <filesystem>
 #include <spawn.h>
@@ -13,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/SoundFile.h"
 
 extern char** environ;
 
@@ -42,13 +42,7 @@ void WriteTune(const std::filesystem::path& path)
             x += 0.3 / h * std::sin(h * phase);
         samples[n] = static_cast<short>(std::lround(32767.0 * x));
     }
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    cantalo::test::WriteSoundFile(path, samples, kRate);
 }
 
 bool RunConverter(const std::vector<std::string>& args)

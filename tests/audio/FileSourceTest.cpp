@@ -18,6 +18,7 @@
 #include "audio/FileSource.h"
 #include "base/ConverterErrors.h"
 #include "tests/audio/RecordingClient.h"
+#include "tests/support/SoundFile.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace cantalo::test {
@@ -40,20 +41,7 @@ protected:
                       const std::vector<Sample>& samples)
     {
         const std::string path = (folder / name).string();
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = channels;
-        info.format = format;
-        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-        EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-        if (file == nullptr)
-            return path;
-        const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
-        if constexpr (std::is_same_v<Sample, short>)
-            EXPECT_EQ(sf_writef_short(file, samples.data(), frames), frames);
-        else
-            EXPECT_EQ(sf_writef_double(file, samples.data(), frames), frames);
-        sf_close(file);
+        EXPECT_TRUE(WriteSoundFile(path, samples, rate, channels, format)) << sf_strerror(nullptr);
         return path;
     }
 

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/SoundFile.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace cantalo::test {
@@ -44,15 +45,7 @@ void WriteTone(const fs::path& path, double frequency, int rate, int channels)
         for (int c = 0; c < channels; ++c)
             samples.push_back(channels == 1 ? x : x * (c == 0 ? 1.5 : 0.5));
     }
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    EXPECT_EQ(sf_writef_double(file, samples.data(), static_cast<sf_count_t>(frames)),
-              static_cast<sf_count_t>(frames));
-    sf_close(file);
+    ASSERT_TRUE(WriteSoundFile(path, samples, rate, channels)) << sf_strerror(nullptr);
 }
 
 // The frequency column of the trace orcantalo-convert writes for `input`, one value per block;

@@ -3,8 +3,6 @@
 // user-interface thread's settings.
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -22,6 +20,7 @@
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/Signals.h"
 #include "tests/support/FakeCaptureSource.h"
+#include "tests/support/SoundFile.h"
 
 namespace cantalo::test {
 namespace {
@@ -271,13 +270,7 @@ std::filesystem::path WriteMelody(const std::filesystem::path& path)
         for (int n = 0; n < kRate / 20; ++n)
             samples.push_back(static_cast<short>(std::lround(32767.0 * noise(rng))));
     }
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    EXPECT_TRUE(WriteSoundFile(path, samples, kRate)) << path;
     return path;
 }
 

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "app/Preset.h"
+#include "tests/support/SoundFile.h"
 #include "tools/ConvertOptions.h"
 
 using namespace cantalo::convert;
+using cantalo::test::WriteSoundFile;
 namespace fs = std::filesystem;
 
 namespace {
@@ -80,11 +82,6 @@ protected:
     fs::path Wav(int blocks, int extra, int rate = 44100, int channels = 1)
     {
         const fs::path path = dir_ / ("in" + std::to_string(rate) + ".wav");
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = channels;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
         const long frames = (static_cast<long>(blocks) * 2048 + extra) * rate / 44100;
         std::vector<short> samples(frames * channels);
         for (long n = 0; n < frames; ++n) {
@@ -95,8 +92,7 @@ protected:
             for (int c = 0; c < channels; ++c)
                 samples[n * channels + c] = static_cast<short>(std::lround(x * 32767.0));
         }
-        sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-        sf_close(f);
+        EXPECT_TRUE(WriteSoundFile(path, samples, rate, channels)) << path;
         return path;
     }
 
@@ -247,14 +243,7 @@ TEST_F(ConvertTool, ShortAndCutFilesAreConvertedAsFarAsTheyGoWithANotice)
         for (std::size_t n = 0; n < samples.size(); ++n)
             samples[n] = static_cast<short>(8000.0 * std::sin(2.0 * M_PI * 440.0 * n / 44100.0) +
                                             static_cast<double>(n * 7919 % 200));
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open(flac.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(f, nullptr);
-        sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-        sf_close(f);
+        ASSERT_TRUE(WriteSoundFile(flac, samples, 44100, 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
         fs::resize_file(flac, fs::file_size(flac) / 2);
     }
 
@@ -729,17 +718,7 @@ TEST_F(ConvertTool, ARunWithoutNotesSaysWhy)
 {
     const std::string in = Wav(40, 0).string(); // A4 after a quarter second of silence
     const std::string silent = (dir_ / "silent.wav").string();
-    {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open(silent.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(f, nullptr);
-        const std::vector<short> zeros(10 * 2048, 0);
-        sf_write_short(f, zeros.data(), static_cast<sf_count_t>(zeros.size()));
-        sf_close(f);
-    }
+    ASSERT_TRUE(WriteSoundFile(silent, std::vector<short>(10 * 2048, 0), 44100));
     const std::string off = (dir_ / "off.set").string();
     cantalo::Preset preset;
     preset.midiOutEnabled = 0;
@@ -810,10 +789,6 @@ TEST_F(ConvertTool, NoisePrintFromTheNoiseAloneTakesTheHumOut)
     // second; the hum is loud enough to take the pitch away from the tone.
     const auto write = [&](const std::string& name, long frames, bool tone) {
         const fs::path path = dir_ / name;
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
         std::vector<short> samples(frames);
         for (long n = 0; n < frames; ++n) {
             double x = 0.0;
@@ -824,9 +799,7 @@ TEST_F(ConvertTool, NoisePrintFromTheNoiseAloneTakesTheHumOut)
                     x += 0.3 / h * std::sin(2.0 * M_PI * 440.0 * h * n / 44100.0);
             samples[n] = static_cast<short>(std::lround(x * 32767.0));
         }
-        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-        sf_write_short(f, samples.data(), frames);
-        sf_close(f);
+        EXPECT_TRUE(WriteSoundFile(path, samples, 44100)) << path;
         return path.string();
     };
     const std::string input = write("tone-hum.wav", 4 * 44100, true);

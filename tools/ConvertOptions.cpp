@@ -87,6 +87,15 @@ const std::map<std::string, ValueRule>& ValueOptions()
               o.outputPath = v;
               return !v.empty() && v != "-";
           }}},
+        {"--input",
+         {"an audio API jack, pulse or alsa, with :DEVICE (part of a device name) after it "
+          "if you like",
+          [](const std::string& v, ConvertOptions& o) {
+              const std::size_t colon = v.find(':');
+              o.inputApi = v.substr(0, colon);
+              o.inputDevice = colon == std::string::npos ? "" : v.substr(colon + 1);
+              return o.inputApi == "jack" || o.inputApi == "pulse" || o.inputApi == "alsa";
+          }}},
         {"--preset",
          {"a preset file",
           [](const std::string& v, ConvertOptions& o) {
@@ -194,7 +203,7 @@ const std::map<std::string, std::function<void(ConvertOptions&)>>& Flags()
 } // namespace
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
-                                                  std::string& error)
+                                                  std::string& error, Tool tool)
 {
     ConvertOptions o;
     bool optionsEnded = false;
@@ -248,12 +257,24 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     }
     if (o.help || o.listDevices)
         return o;
-    if (o.input.empty()) {
-        error = "no input file given (see --help)";
-        return std::nullopt;
-    }
     if (o.beta && o.method.value_or(0) != 2) {
         error = "--beta applies to --method 2 only";
+        return std::nullopt;
+    }
+    if (tool == Tool::kLive) {
+        if (!o.input.empty())
+            error = "orcantalo-live takes no input file: it listens to the sound input "
+                    "(--input chooses it; orcantalo-convert converts files)";
+        else if (!o.tracePath.empty())
+            error = "--trace is an option of orcantalo-convert";
+        return error.empty() ? std::optional<ConvertOptions>(o) : std::nullopt;
+    }
+    if (!o.inputApi.empty()) {
+        error = "--input is an option of orcantalo-live; orcantalo-convert reads the file given";
+        return std::nullopt;
+    }
+    if (o.input.empty()) {
+        error = "no input file given (see --help)";
         return std::nullopt;
     }
     if (o.tracePath.empty() && o.outputPath.empty()) {
@@ -263,25 +284,13 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     return o;
 }
 
-std::string ConvertUsage()
+namespace {
+
+// The settings both tools take, for their help texts.
+std::string SettingsUsage()
 {
     std::ostringstream s;
-    s << "Usage: orcantalo-convert INPUT -o OUTPUT.mid [--trace OUT.csv] [options]\n"
-         "       orcantalo-convert --list-devices\n"
-         "\n"
-         "Converts an audio file (any format and rate libsndfile reads; - reads standard\n"
-         "input) with the same engine and MIDI output as the live program, as fast as\n"
-         "possible.\n"
-         "\n"
-         "Output (at least one):\n"
-         "  -o, --output FILE   Standard MIDI File of everything the MIDI output played\n"
-         "  --trace FILE        one CSV line per 2048-sample block: block (0 = the file's\n"
-         "                      first block), kind, note, volume, bendLsb, bendMsb,\n"
-         "                      brightness, frequency, level; - writes to standard output\n"
-         "  Existing files are replaced only once every output is complete; an output may\n"
-         "  not be an input or the other output.\n"
-         "\n"
-         "Settings (unset values come from --preset, else the main panel's defaults):\n"
+    s << "Settings (unset values come from --preset, else the main panel's defaults):\n"
          "  --preset FILE.set   the engine and MIDI settings of a preset file\n"
          "  --noise-print NOISE\n"
          "                      noise reduction on, with the noise print taken from the\n"
@@ -308,18 +317,69 @@ std::string ConvertUsage()
          "  --no-volume         no volume controller during notes (it is set to 127)\n"
          "  --brightness        send the brightness as controller 74\n"
          "  --volume-mode expression|channel\n"
-         "                      volume as Expression (11, default) or Channel Volume (7)\n"
-         "\n"
-         "Playing:\n"
-         "  --device N          also play through MIDI device N (-1 the built-in synthesizer);\n"
-         "                      by default nothing sounds\n"
-         "  --list-devices      list the MIDI devices and exit\n"
-         "\n"
-         "  -q, --quiet         no progress bar\n"
-         "  -h, --help          this text\n"
-         "  --                  ends the options: the next argument is the input file, even\n"
-         "                      when it begins with -\n";
+         "                      volume as Expression (11, default) or Channel Volume (7)\n";
     return s.str();
+}
+
+} // namespace
+
+std::string ConvertUsage()
+{
+    return "Usage: orcantalo-convert INPUT -o OUTPUT.mid [--trace OUT.csv] [options]\n"
+           "       orcantalo-convert --list-devices\n"
+           "\n"
+           "Converts an audio file (any format and rate libsndfile reads; - reads standard\n"
+           "input) with the same engine and MIDI output as the live program, as fast as\n"
+           "possible.\n"
+           "\n"
+           "Output (at least one):\n"
+           "  -o, --output FILE   Standard MIDI File of everything the MIDI output played\n"
+           "  --trace FILE        one CSV line per 2048-sample block: block (0 = the file's\n"
+           "                      first block), kind, note, volume, bendLsb, bendMsb,\n"
+           "                      brightness, frequency, level; - writes to standard output\n"
+           "  Existing files are replaced only once every output is complete; an output may\n"
+           "  not be an input or the other output.\n"
+           "\n" +
+           SettingsUsage() +
+           "\n"
+           "Playing:\n"
+           "  --device N          also play through MIDI device N (-1 the built-in synthesizer);\n"
+           "                      by default nothing sounds\n"
+           "  --list-devices      list the MIDI devices and exit\n"
+           "\n"
+           "  -q, --quiet         no progress bar\n"
+           "  -h, --help          this text\n"
+           "  --                  ends the options: the next argument is the input file, even\n"
+           "                      when it begins with -\n";
+}
+
+std::string LiveUsage()
+{
+    return "Usage: orcantalo-live [-o TAKE.mid] [--input API[:DEVICE]] [--device N] [options]\n"
+           "       orcantalo-live --list-devices\n"
+           "\n"
+           "Turns what the sound input hears into MIDI as it is played: the same engine and\n"
+           "MIDI output as the desktop program, without a window. Ctrl+C (or SIGTERM) stops:\n"
+           "All Notes Off goes to the device, then the take is written.\n"
+           "\n"
+           "Input and output:\n"
+           "  --input API[:DEVICE]\n"
+           "                      the sound input: jack, pulse or alsa, and part of a device\n"
+           "                      name (default: JACK when a server runs, then PulseAudio,\n"
+           "                      then ALSA; ORC_AUDIO_API and ORC_AUDIO_DEVICE say the same)\n"
+           "  --device N          play through MIDI device N from --list-devices: -1 the\n"
+           "                      built-in synthesizer (default: the virtual port \"Orvantis\n"
+           "                      Cantalo\" that other programs connect to)\n"
+           "  -o, --output FILE   write everything played as a Standard MIDI File when the\n"
+           "                      program stops, also after the sound input failed; an\n"
+           "                      existing file is replaced only by a complete one\n"
+           "  --list-devices      list the MIDI devices and exit\n"
+           "\n" +
+           SettingsUsage() +
+           "\n"
+           "  -q, --quiet         no status line (on a terminal it shows the note, its\n"
+           "                      frequency, the input level and whether a note sounds)\n"
+           "  -h, --help          this text\n";
 }
 
 } // namespace cantalo::convert

@@ -1,7 +1,7 @@
 #pragma once
-// Command line of orcantalo-convert: what to convert, where to write it, and the settings the
-// engine and the MIDI output run with. Unset values come from the preset given, else from the
-// main panel's defaults.
+// Command lines of orcantalo-convert and orcantalo-live: what to convert (a file, or the live
+// sound input), where to write it, and the settings the engine and the MIDI output run with.
+// Unset values come from the preset given, else from the main panel's defaults.
 
 #include <optional>
 #include <string>
@@ -9,13 +9,21 @@
 
 namespace cantalo::convert {
 
+enum class Tool
+{
+    kConvert, // orcantalo-convert: an audio file
+    kLive,    // orcantalo-live: the live sound input
+};
+
 struct ConvertOptions
 {
-    std::string input;
-    std::string tracePath;  // empty: no trace; "-": standard output
-    std::string outputPath; // Standard MIDI File; empty: none
-    std::string presetPath; // ".set" file; empty: the panel's defaults
-    std::string noisePath;  // background noise alone: noise reduction with its print
+    std::string input;       // the audio file (orcantalo-convert)
+    std::string inputApi;    // --input API[:DEVICE] (orcantalo-live): jack, pulse or alsa
+    std::string inputDevice; // part of the input device's name
+    std::string tracePath;   // empty: no trace; "-": standard output
+    std::string outputPath;  // Standard MIDI File; empty: none
+    std::string presetPath;  // ".set" file; empty: the panel's defaults
+    std::string noisePath;   // background noise alone: noise reduction with its print
 
     // Engine settings.
     std::optional<double> minLevel, onsetLevel, maxLevel;
@@ -33,7 +41,7 @@ struct ConvertOptions
     std::optional<bool> volumeEffect;    // --no-volume
     std::optional<bool> brightnessEffect;
     std::optional<int> volumeChangeMode; // 0 expression, 1 channel volume
-    std::optional<int> device;           // play through this device as well
+    std::optional<int> device;           // play through this device (orcantalo-convert: as well)
 
     bool listDevices = false;
     bool quiet = false;
@@ -43,10 +51,12 @@ struct ConvertOptions
 // The options, or nothing with `error` set to one line saying what is wrong: for a value out of
 // range, the option and the range it allows. The engine's ranges (levels, notes, bend range,
 // onset, method, beta) are checked here, so that the engine never refuses a value given. After
-// "--" every argument is a file name.
+// "--" every argument is a file name. orcantalo-live takes no input file and no trace, and -o
+// (its take) is optional.
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
-                                                  std::string& error);
+                                                  std::string& error, Tool tool = Tool::kConvert);
 
 std::string ConvertUsage();
+std::string LiveUsage();
 
 } // namespace cantalo::convert

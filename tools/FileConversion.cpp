@@ -15,9 +15,8 @@
 #include "audio/FileSource.h"
 #include "base/FileIo.h"
 #include "engine/AnalysisUnit.h"
-#include "midi/MidiCapture.h"
-#include "midi/MidiFileExporter.h"
 #include "midi/SystemMidiDevice.h"
+#include "tools/NoisePrintFile.h"
 #include "tools/RunFiles.h"
 #include "tools/WavLength.h"
 
@@ -31,9 +30,6 @@ FileConversion* gConversion = nullptr;
 constexpr double kBlockSeconds =
     static_cast<double>(ConverterEngine::kBlockSize) / ConverterEngine::kBaseRate;
 constexpr double kProgressAfterSeconds = 5.0; // shorter files need no progress bar
-// The noise print starts once the 11025 Hz unit's window (four blocks) holds only the file.
-constexpr long long kNoiseWarmUpBlocks = 4;
-constexpr long long kNoiseFileBlocks = kNoiseWarmUpBlocks + AnalysisUnit::kNoiseFrames;
 // The notes the MIDI output plays once moved by the octave setting.
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kLowestPlayedNote = 1;
@@ -48,8 +44,7 @@ std::string OneDecimal(double value)
 
 } // namespace
 
-FileConversion::FileConversion(MessagePresenter& messages)
-    : messages_(messages), outputs_(messages), preset_(std::make_unique<Preset>())
+FileConversion::FileConversion(MessagePresenter& messages) : messages_(messages), outputs_(messages)
 {
     gConversion = this;
 }
@@ -85,38 +80,21 @@ void FileConversion::OnNote(const NoteEvent* event)
 {
     FileConversion& self = *gConversion;
     const long long block = self.blocks_++;
-    if (self.noisePass_) {
-        // Asked for between blocks on the capture thread, so it takes the same blocks of the
-        // file on every run.
-        if (block + 1 == kNoiseWarmUpBlocks)
-            self.engine_->CaptureNoisePrint();
-        return;
-    }
     if (self.wantTrace_)
         self.trace_ += TraceLine(block, *event);
     self.Hear(*event);
-    std::lock_guard lock(self.outputMutex_);
-    self.output_->ApplyEvent(*event);
+    self.midi_->Play(*event);
 }
 
 void FileConversion::OnConverterStopped()
 {
     // As the main panel does: every stop report silences the output; the report comes once
     // from the stopping thread and once from the capture thread as it ends.
-    std::lock_guard lock(outputMutex_);
-    if (output_ && midiSettings_.midiOutEnabled)
-        output_->Silence();
+    if (midi_)
+        midi_->Silence();
 }
 
-void FileConversion::OnNoisePrintCaptured(const double* print11025, const double* print44100)
-{
-    // A capture cut short by the end of the file comes without prints.
-    if (!noisePass_ || !print11025 || !print44100)
-        return;
-    std::copy_n(print11025, preset_->noisePrint0.size(), preset_->noisePrint0.begin());
-    std::copy_n(print44100, preset_->noisePrint1.size(), preset_->noisePrint1.begin());
-    printCaptured_ = true;
-}
+void FileConversion::OnNoisePrintCaptured(const double*, const double*) {}
 
 void FileConversion::Fail(const std::string& text)
 {
@@ -144,83 +122,21 @@ void FileConversion::OnConverterError(int code)
 // The preset (or the panel's defaults) with the options given on top.
 bool FileConversion::Prepare(const ConvertOptions& o)
 {
-    Preset& p = *preset_;
-    if (o.device) {
+    // The machine's devices are looked for only when one is asked for.
+    if (o.device)
         device_ = std::make_unique<SystemMidiDevice>();
-        if (*o.device >= device_->DeviceCount()) {
-            Fail("there is no MIDI device " + std::to_string(*o.device) + " (see --list-devices)");
-            return false;
-        }
-    }
-    if (!o.presetPath.empty()) {
-        // The preset's device is not used here; any number passes its check.
-        const int deviceCount = device_ ? device_->DeviceCount() : std::numeric_limits<int>::max();
-        const Preset before = p;
-        if (!ReadPresetFile(o.presetPath, p, deviceCount, &messages_))
-            return false;
-        presets::CheckPresetRelations(p, before, o.presetPath, &messages_);
-    }
-
-    // The preset's settings as the panel would apply them, with the options given on top.
-    ConverterSettings& e = engineSettings_;
-    e = presets::ToConverterSettings(p);
-    if (o.minLevel) {
-        e.minLevel = *o.minLevel;
-        e.onsetLevel = *o.onsetLevel;
-        e.maxLevel = *o.maxLevel;
-    }
-    e.method = o.method.value_or(e.method);
-    e.methodParam = o.beta.value_or(e.methodParam);
-    e.lowNote = o.lowNote.value_or(e.lowNote);
-    e.highNote = o.highNote.value_or(e.highNote);
-    e.bendRange = o.bendRange.value_or(e.bendRange);
-    e.onsetControl = o.onsetControl.value_or(e.onsetControl);
-
-    MidiOutput::Settings& m = midiSettings_;
-    m = presets::ToMidiSettings(p);
-    // The preset's device is not used here: the tool plays only on --device.
-    m.deviceId = o.device.value_or(-1);
-    m.channel = o.channel.value_or(m.channel);
-    m.program = o.program.value_or(m.program);
-    m.octave = o.octave.value_or(m.octave);
-    m.pitchBendEffect = o.pitchBendEffect.value_or(m.pitchBendEffect);
-    m.volumeEffect = o.volumeEffect.value_or(m.volumeEffect);
-    m.brightnessEffect = o.brightnessEffect.value_or(m.brightnessEffect);
-    m.volumeChangeMode = o.volumeChangeMode.value_or(m.volumeChangeMode);
-    return true;
+    return PrepareRunSettings(o, device_ ? device_->DeviceCount() : 0, -1, messages_, settings_);
 }
 
-bool FileConversion::CaptureNoisePrint(const std::string& path)
+bool FileConversion::TakeNoisePrint(const ConvertOptions& o)
 {
-    auto source = std::make_unique<FileSource>(path, FileSource::Pace::Fast);
-    source_ = source.get();
-    noisePass_ = true;
-    blocks_ = 0;
-    engine_ = CreateConverterEngine(this, std::move(source));
-    // The print is taken from the raw spectra: the conversion settings play no part in it.
-    bool started = engine_ && engine_->StartConverting(ConverterSettings{}) == 0;
-    while (started && !printCaptured_ &&
-           !source_->WaitUntilFinished(std::chrono::milliseconds(20))) {
-        if (!engine_->IsConverting() || failed_)
-            break;
-    }
-    if (engine_)
-        engine_->StopConverting();
-    source_ = nullptr;
-    engine_.reset(); // waits for the capture thread
-    noisePass_ = false;
-    blocks_ = 0;
-    if (!started || failed_)
+    if (o.noisePath.empty())
+        return true;
+    NoisePrint print11025{};
+    NoisePrint print44100{};
+    if (!NoisePrintFromFile(o.noisePath, messages_, print11025, print44100))
         return false;
-    if (!printCaptured_) {
-        char seconds[16];
-        std::snprintf(seconds, sizeof seconds, "%.2f", kNoiseFileBlocks * kBlockSeconds);
-        Fail("noise file " + path + " is too short for a noise print: it needs " +
-             std::to_string(kNoiseFileBlocks) + " blocks of " +
-             std::to_string(ConverterEngine::kBlockSize) + " samples (" + seconds + " s)");
-        return false;
-    }
-    engineSettings_.filterMode = 1;
+    UseNoisePrint(settings_, print11025, print44100);
     return true;
 }
 
@@ -228,7 +144,7 @@ bool FileConversion::ApplyEngineSettings()
 {
     // Each setter shows the engine's message for a value it refuses.
     ConverterEngine& engine = *engine_;
-    const ConverterSettings& s = engineSettings_;
+    const ConverterSettings& s = settings_.engine;
     return engine.SetLevels(s.minLevel, s.onsetLevel, s.maxLevel) == 0 &&
            engine.SetInstrument(s.method, s.methodParam) == 0 &&
            engine.SetNoteRange(s.lowNote, s.highNote) == 0 &&
@@ -258,9 +174,7 @@ int FileConversion::Run(const ConvertOptions& o)
         Fail(problem);
         return 1;
     }
-    if (!Prepare(o) || !CreateOutputs(o))
-        return 1;
-    if (!o.noisePath.empty() && !CaptureNoisePrint(o.noisePath))
+    if (!Prepare(o) || !CreateOutputs(o) || !TakeNoisePrint(o))
         return 1;
     wantTrace_ = !o.tracePath.empty();
 
@@ -278,19 +192,13 @@ int FileConversion::Run(const ConvertOptions& o)
 
     // The MIDI side as the panel turns it on: a new capture, the file's beginning, the device
     // with its set-up messages. It is ready before the first report arrives.
-    capture_ = std::make_unique<MidiCapture>(&messages_);
-    exporter_ = std::make_unique<MidiFileExporter>(*capture_, &messages_);
-    output_ = std::make_unique<MidiOutput>(device_.get(), capture_.get(), &messages_);
-    output_->TakeSettings(midiSettings_);
-    capture_->Start();
-    exporter_->BuildPrefix(midiSettings_.program);
-    if (midiSettings_.midiOutEnabled)
-        output_->OpenDevice();
+    midi_ = std::make_unique<MidiSession>(device_.get(), messages_);
+    midi_->Start(settings_.midi);
 
     trace_ = TraceHeader();
     progress_ = !o.quiet && isatty(STDERR_FILENO) &&
                 source_->TotalBlocks() * kBlockSeconds > kProgressAfterSeconds;
-    if (engine_->StartConverting(engineSettings_) != 0)
+    if (engine_->StartConverting(settings_.engine) != 0)
         return 1;
     // The source tells when the device has handed on its last whole block; a capture error
     // stops the engine.
@@ -354,14 +262,14 @@ void FileConversion::Hear(const NoteEvent& e)
     Heard& h = heard_;
     h.loudestLevel = std::max(h.loudestLevel, e.level);
     // The engine starts a sound only at or above the onset level, and inside the note range.
-    if (e.level >= engineSettings_.onsetLevel)
+    if (e.level >= settings_.engine.onsetLevel)
         ++h.loudBlocks;
     if (e.note == 0)
         return;
     h.lowestNote = h.noteBlocks == 0 ? e.note : std::min<int>(h.lowestNote, e.note);
     h.highestNote = h.noteBlocks == 0 ? e.note : std::max<int>(h.highestNote, e.note);
     ++h.noteBlocks;
-    const int played = e.note + kSemitonesPerOctave * midiSettings_.octave;
+    const int played = e.note + kSemitonesPerOctave * settings_.midi.octave;
     if (played >= kLowestPlayedNote && played <= kHighestPlayedNote)
         ++h.playableBlocks;
 }
@@ -370,12 +278,12 @@ void FileConversion::ShowWhyNoNotes(const ConvertOptions& o)
 {
     const Heard& h = heard_;
     const bool midiFile = !o.outputPath.empty();
-    if (midiFile && !midiSettings_.midiOutEnabled)
+    if (midiFile && !settings_.midi.midiOutEnabled)
         Notice(o.outputPath + " holds no notes: MIDI output is off in the preset " + o.presetPath +
                " (midiOutEnabled 0)");
     if (blocks_ == 0)
         return; // the input was too short to hear anything; ShowShortInput has said so
-    const ConverterSettings& s = engineSettings_;
+    const ConverterSettings& s = settings_.engine;
     if (h.noteBlocks == 0 && h.loudBlocks == 0) {
         Notice(o.input + " gave no notes: no block reached the onset level " +
                OneDecimal(s.onsetLevel) + " (--levels sets it); " +
@@ -386,8 +294,8 @@ void FileConversion::ShowWhyNoNotes(const ConvertOptions& o)
                " blocks reached the onset level " + OneDecimal(s.onsetLevel) +
                ", but none had a pitch inside the note range " + std::to_string(s.lowNote) + ".." +
                std::to_string(s.highNote) + " (--notes sets it)");
-    } else if (midiFile && midiSettings_.midiOutEnabled && h.playableBlocks == 0) {
-        const int octave = midiSettings_.octave;
+    } else if (midiFile && settings_.midi.midiOutEnabled && h.playableBlocks == 0) {
+        const int octave = settings_.midi.octave;
         const std::string heard = h.lowestNote == h.highestNote
                                       ? "the note heard (" + std::to_string(h.lowestNote) + ") lies"
                                       : "the notes heard (" + std::to_string(h.lowestNote) +
@@ -423,7 +331,7 @@ bool FileConversion::WriteOutputs(const ConvertOptions& o)
 {
     if (midiFile_ >= 0) {
         // Empty when the capture store had no file; it has said so.
-        const std::vector<std::uint8_t> file = exporter_->BuildFile();
+        const std::vector<std::uint8_t> file = midi_->BuildFile();
         if (file.empty() || !outputs_.Write(midiFile_, file)) {
             outputs_.DiscardAll();
             return false;

@@ -9,21 +9,18 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "base/Messages.h"
 #include "engine/ConverterEngine.h"
-#include "midi/MidiOutput.h"
 #include "tools/ConvertOptions.h"
+#include "tools/MidiSession.h"
 #include "tools/OutputFiles.h"
+#include "tools/RunSettings.h"
 
 namespace cantalo {
 class FileSource;
-class MidiCapture;
-class MidiFileExporter;
 class SystemMidiDevice;
-struct Preset;
 } // namespace cantalo
 
 namespace cantalo::convert {
@@ -45,9 +42,8 @@ public:
 private:
     static void OnNote(const NoteEvent* event);
     bool Prepare(const ConvertOptions& options);
-    // Runs the start of a file of background noise through an engine of its own and keeps the
-    // print it captures; noise reduction is on afterwards.
-    bool CaptureNoisePrint(const std::string& path);
+    // Noise reduction with the print of --noise-print, when it is given.
+    bool TakeNoisePrint(const ConvertOptions& options);
     bool ApplyEngineSettings();
     void ShowProgress(bool final);
     // Creates every output's temporary file.
@@ -74,17 +70,12 @@ private:
     OutputFiles outputs_;
     int midiFile_ = -1; // output numbers; -1: none
     int traceFile_ = -1;
-    std::unique_ptr<Preset> preset_; // the settings in force, with their noise prints
-    ConverterSettings engineSettings_;
-    MidiOutput::Settings midiSettings_;
+    RunSettings settings_;
     bool wantTrace_ = false;
     bool progress_ = false;
 
-    std::unique_ptr<SystemMidiDevice> device_;
-    std::unique_ptr<MidiCapture> capture_;
-    std::unique_ptr<MidiFileExporter> exporter_;
-    std::unique_ptr<MidiOutput> output_;
-    std::mutex outputMutex_; // reports and stops reach the output from two threads
+    std::unique_ptr<SystemMidiDevice> device_; // only with --device
+    std::unique_ptr<MidiSession> midi_;
 
     FileSource* source_ = nullptr; // owned by the engine's capture device
     std::unique_ptr<ConverterEngine> engine_;
@@ -105,8 +96,6 @@ private:
     long long promisedBlocks_ = -1; // what the input's header promises; -1: it does not say
     bool resampled_ = false;
     std::atomic<bool> failed_{false};
-    std::atomic<bool> noisePass_{false};     // the engine hears the noise file
-    std::atomic<bool> printCaptured_{false}; // and has delivered its print
 };
 
 } // namespace cantalo::convert

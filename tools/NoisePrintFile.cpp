@@ -1,0 +1,113 @@
+#include "tools/NoisePrintFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "audio/FileSource.h"
+#include "base/Messages.h"
+#include "engine/AnalysisUnit.h"
+#include "engine/ConverterEngine.h"
+
+namespace cantalo::convert {
+
+namespace {
+
+constexpr double kBlockSeconds =
+    static_cast<double>(ConverterEngine::kBlockSize) / ConverterEngine::kBaseRate;
+// The print starts once the 11025 Hz unit's window (four blocks) holds only the file.
+constexpr long long kWarmUpBlocks = 4;
+constexpr long long kFileBlocks = kWarmUpBlocks + AnalysisUnit::kNoiseFrames;
+
+class NoiseListener : public ConverterSink
+{
+public:
+    explicit NoiseListener(MessagePresenter& messages) : messages_(messages) { current_ = this; }
+    ~NoiseListener() { current_ = nullptr; }
+
+    bool Listen(const std::string& path, NoisePrint& print11025, NoisePrint& print44100)
+    {
+        auto source = std::make_unique<FileSource>(path, FileSource::Pace::Fast);
+        source_ = source.get();
+        engine_ = CreateConverterEngine(this, std::move(source));
+        // The print is taken from the raw spectra: the conversion settings play no part in it.
+        const bool started = engine_ && engine_->StartConverting(ConverterSettings{}) == 0;
+        while (started && !captured_ &&
+               !source_->WaitUntilFinished(std::chrono::milliseconds(20))) {
+            if (!engine_->IsConverting() || failed_)
+                break;
+        }
+        if (engine_)
+            engine_->StopConverting();
+        engine_.reset(); // waits for the capture thread
+        source_ = nullptr;
+        if (!started || failed_)
+            return false;
+        if (!captured_) {
+            char seconds[16];
+            std::snprintf(seconds, sizeof seconds, "%.2f", kFileBlocks * kBlockSeconds);
+            messages_.ShowText("noise file " + path + " is too short for a noise print: it needs " +
+                                   std::to_string(kFileBlocks) + " blocks of " +
+                                   std::to_string(ConverterEngine::kBlockSize) + " samples (" +
+                                   seconds + " s)",
+                               kMessageError);
+            return false;
+        }
+        print11025 = prints_[0];
+        print44100 = prints_[1];
+        return true;
+    }
+
+private:
+    static void OnNote(const NoteEvent*)
+    {
+        // Asked for between blocks on the capture thread, so it takes the same blocks of the
+        // file on every run.
+        NoiseListener& self = *current_;
+        if (++self.blocks_ == kWarmUpBlocks)
+            self.engine_->CaptureNoisePrint();
+    }
+
+    NoteCallback GetNoteCallback() override { return &NoiseListener::OnNote; }
+    void OnConverterStopped() override {}
+    void OnNoisePrintCaptured(const double* print11025, const double* print44100) override
+    {
+        // A capture cut short by the end of the file comes without prints.
+        if (!print11025 || !print44100 || captured_)
+            return;
+        std::copy_n(print11025, prints_[0].size(), prints_[0].begin());
+        std::copy_n(print44100, prints_[1].size(), prints_[1].begin());
+        captured_ = true;
+    }
+    void OnConverterError(int code) override
+    {
+        // A file that cannot be read is better told by the file source than by the
+        // sound-input message the engine has for it.
+        if (source_ && !source_->LastError().empty())
+            messages_.ShowText(source_->LastError(), kMessageError);
+        else
+            ShowConverterError(messages_, code);
+        failed_ = true;
+    }
+
+    static inline NoiseListener* current_ = nullptr;
+    MessagePresenter& messages_;
+    FileSource* source_ = nullptr; // owned by the engine's capture device
+    std::unique_ptr<ConverterEngine> engine_;
+    long long blocks_ = 0; // the capture thread's
+    NoisePrint prints_[2]{};
+    std::atomic<bool> captured_{false};
+    std::atomic<bool> failed_{false};
+};
+
+} // namespace
+
+bool NoisePrintFromFile(const std::string& path, MessagePresenter& messages, NoisePrint& print11025,
+                        NoisePrint& print44100)
+{
+    NoiseListener listener(messages);
+    return listener.Listen(path, print11025, print44100);
+}
+
+} // namespace cantalo::convert

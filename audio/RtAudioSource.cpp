@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -180,6 +181,7 @@ bool RtAudioSource::CreateBuffer(const CaptureRing& ring)
             return false;
         }
 
+        ring_ = ring;
         writer_.Attach(ring);
         RtAudio::StreamParameters input;
         input.deviceId = static_cast<unsigned>(device);
@@ -219,18 +221,73 @@ bool RtAudioSource::Start()
         lastError_ = "Cannot start the sound input: " + error.getMessage();
         return false;
     }
+    if (!watch_.joinable()) {
+        gone_.store(false, std::memory_order_release);
+        watching_ = true;
+        try {
+            watch_ = std::thread(&RtAudioSource::Watch, this);
+        } catch (const std::system_error&) {
+            watching_ = false; // the input works; only its loss would go unnoticed
+        }
+    }
     return true;
+}
+
+void RtAudioSource::Watch()
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kLook = std::chrono::milliseconds(100);
+    std::uint64_t frames = writer_.FramesWritten();
+    auto lastSound = Clock::now();
+    std::unique_lock lock(watchMutex_);
+    while (watching_) {
+        watchWake_.wait_for(lock, kLook, [this] { return !watching_; });
+        const std::uint64_t now = writer_.FramesWritten();
+        if (now != frames) {
+            frames = now;
+            lastSound = Clock::now();
+            continue;
+        }
+        const auto limit = frames == 0 ? kFirstSoundLimit : kSilentLimit;
+        if (watching_ && Clock::now() - lastSound > limit) {
+            // The capture thread wakes, finds the position unreadable and reports it.
+            gone_.store(true, std::memory_order_release);
+            ring_.SignalBlock();
+            return;
+        }
+    }
+}
+
+void RtAudioSource::StopWatching()
+{
+    {
+        std::lock_guard lock(watchMutex_);
+        watching_ = false;
+    }
+    watchWake_.notify_all();
+    if (watch_.joinable())
+        watch_.join();
 }
 
 bool RtAudioSource::GetCurrentPosition(unsigned& position)
 {
     // Only the writer's atomics: safe beside Release on the owner's thread.
     position = writer_.Position();
-    return true;
+    return !gone_.load(std::memory_order_acquire);
+}
+
+std::string RtAudioSource::LastError() const
+{
+    if (gone_.load(std::memory_order_acquire))
+        return "The sound input \"" + deviceName_ +
+               "\" has stopped delivering sound: its device "
+               "or sound server has gone";
+    return lastError_;
 }
 
 void RtAudioSource::Release()
 {
+    StopWatching();
     if (audio_) {
         try {
             if (audio_->isStreamRunning())

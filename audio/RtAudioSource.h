@@ -3,11 +3,17 @@
 // JACK server runs, then PulseAudio, then ALSA), or the API and device the settings name. Mono
 // 16-bit at 44100 Hz, 2048 frames per buffer. The audio callback only copies into the ring and
 // signals; it never blocks. RtAudio's exceptions are caught here: each step reports false and
-// LastError() says why.
+// LastError() says why. An input that stops delivering sound once started (its device or sound
+// server has gone: RtAudio then closes the stream by itself) is noticed by a watch thread: the
+// capture position can no longer be read, so the capture device reports a read failure.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "audio/CaptureSource.h"
 #include "audio/RingWriter.h"
@@ -28,6 +34,11 @@ public:
     // ORC_AUDIO_API and ORC_AUDIO_DEVICE from the environment.
     static Settings SettingsFromEnvironment();
 
+    // How long a started input may deliver nothing before it counts as gone; the first sound
+    // may take longer to come.
+    static constexpr std::chrono::milliseconds kSilentLimit{2000};
+    static constexpr std::chrono::milliseconds kFirstSoundLimit{5000};
+
     RtAudioSource(); // settings from the environment
     explicit RtAudioSource(Settings settings);
     ~RtAudioSource() override;
@@ -38,7 +49,7 @@ public:
     bool Start() override;
     bool GetCurrentPosition(unsigned& position) override;
     void Release() override;
-    std::string LastError() const override { return lastError_; }
+    std::string LastError() const override;
 
     // The API ("jack", "pulse", "alsa") and device name FindInput chose.
     const std::string& ApiName() const { return apiName_; }
@@ -47,13 +58,23 @@ public:
 private:
     static int AudioCallback(void* output, void* input, unsigned frames, double streamTime,
                              unsigned status, void* self);
+    void Watch();
+    void StopWatching();
 
     Settings settings_;
     std::string apiName_;
     std::string deviceName_;
-    std::string lastError_;
+    std::string lastError_; // the owner's thread's
     std::unique_ptr<RtAudio> audio_;
     RingWriter writer_;
+    CaptureRing ring_;
+
+    // The watch thread: it checks that sound keeps coming while the input runs.
+    std::thread watch_;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool watching_ = false; // under watchMutex_
+    std::atomic<bool> gone_{false};
 };
 
 } // namespace cantalo

@@ -14,7 +14,6 @@
 #include "app/PresetSettings.h"
 #include "audio/FileSource.h"
 #include "base/FileIo.h"
-#include "engine/AnalysisUnit.h"
 #include "midi/SystemMidiDevice.h"
 #include "tools/NoisePrintFile.h"
 #include "tools/RunFiles.h"

@@ -123,7 +123,9 @@ std::string CheckRunFiles(const ConvertOptions& o)
 {
     std::vector<RunFile> inputs;
     std::vector<RunFile> outputs;
-    std::string problem = CheckInput("the input " + o.input, o.input, true, inputs);
+    // orcantalo-live has no input file.
+    std::string problem =
+        o.input.empty() ? std::string() : CheckInput("the input " + o.input, o.input, true, inputs);
     if (problem.empty() && !o.presetPath.empty())
         problem = CheckInput("--preset " + o.presetPath, o.presetPath, false, inputs);
     if (problem.empty() && !o.noisePath.empty())

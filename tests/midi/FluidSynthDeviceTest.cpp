@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "JackServerFixture.h"
-#include "JackTestClient.h"
+#include "tests/support/JackTestClient.h"
 #include "engine/NoteEvent.h"
 #include "midi/FluidSynthDevice.h"
 #include "midi/MidiCapture.h"

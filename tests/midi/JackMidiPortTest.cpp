@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "JackServerFixture.h"
-#include "JackTestClient.h"
+#include "tests/support/JackTestClient.h"
 #include "engine/NoteEvent.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiOutput.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "JackTestClient.h"
+#include "tests/support/JackTestClient.h"
 #include "audio/RtAudioSource.h"
 #include "engine/ConverterEngine.h"
 #include "midi/MidiCapture.h"

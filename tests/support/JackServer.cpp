@@ -68,8 +68,10 @@ JackServer::JackServer(Options options) : options_(options)
     const std::string period = std::to_string(options_.period);
     // setpriv makes the server die with the test process, also when a sanitizer or a crash
     // ends the test before it could stop the server.
-    std::vector<std::string> args = {"setpriv", "--pdeathsig", "KILL", "jackd", "-n", name_, "-r",
-                                     "-d",      "dummy",       "-r",   rate,    "-p", period};
+    const std::string scheduling = options_.realtime ? "-R" : "-r";
+    std::vector<std::string> args = {"setpriv", "--pdeathsig", "KILL", "jackd", "-n",
+                                     name_,     scheduling,    "-d",   "dummy", "-r",
+                                     rate,      "-p",          period};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

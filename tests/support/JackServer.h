@@ -23,6 +23,9 @@ public:
         unsigned sampleRate = 44100;
         unsigned period = 2048; // frames per JACK cycle
         std::chrono::milliseconds startTimeout{10000};
+        // Real-time scheduling for the server and its clients' process threads (jackd -R); a
+        // server that cannot have it starts without.
+        bool realtime = false;
     };
 
     JackServer();

@@ -1,4 +1,4 @@
-#include "JackTestClient.h"
+#include "tests/support/JackTestClient.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>

@@ -182,6 +182,9 @@ int CaptureDevice::Start()
             core.client->OnCaptureStopped();
         return errors::kCaptureStart;
     }
+    // Whatever the input captured while stopped is read at once: a source that filled the ring
+    // and waits for room sends no further block boundary.
+    core.events.Set(kNotifyEvent);
     return 0;
 }
 

@@ -182,6 +182,11 @@ int ConverterEngine::StopConverting()
     return 0;
 }
 
+bool ConverterEngine::WaitForCaptureThread()
+{
+    return !capture_ || capture_->WaitForCaptureThread();
+}
+
 void ConverterEngine::ReportNoisePrints(bool analysingThread)
 {
     if (!sink_ || !analyzer_)

@@ -69,6 +69,9 @@ public:
     int IsConverting() const { return converting_.load(std::memory_order_acquire); }
     int StartConverting(const ConverterSettings& settings);
     int StopConverting();
+    // Waits (at most 1.2 s) for the capture thread of the last run to end, as a start does;
+    // true when none is left. After it nothing of that run reaches the sink any more.
+    bool WaitForCaptureThread();
     void TriggerOnset();
     int SetLevels(double minLevel, double onsetLevel, double maxLevel);
     int SetInstrument(int method, double methodParam);

@@ -203,6 +203,22 @@ TEST_F(CaptureDeviceTest, RestartHandsOnWhatWasCapturedWhileStopped)
     EXPECT_EQ(calls->start.load(), 2);
 }
 
+TEST_F(CaptureDeviceTest, RestartReadsWhatIsReadyWithoutWaitingForTheNextBlockBoundary)
+{
+    // A source that filled the ring while stopped and now waits for room sends no further
+    // notification: the new run must not wait for one.
+    OpenAndStart();
+    CaptureUpTo(kBlockBytes);
+    ASSERT_TRUE(client.WaitForSamples(kBlockFrames));
+    ASSERT_EQ(device->Stop(), 0);
+    ASSERT_TRUE(client.WaitForCall("stopped", 2));
+    source->SetPosition(4 * kBlockBytes); // no notification
+
+    ASSERT_EQ(device->Start(), 0);
+    ASSERT_TRUE(client.WaitForSamples(4 * kBlockFrames));
+    EXPECT_EQ(client.Samples(), RingRange(0, 4 * kBlockFrames));
+}
+
 TEST_F(CaptureDeviceTest, CloseWhileRunningReportsAndKeepsCapturing)
 {
     OpenAndStart();

@@ -118,8 +118,9 @@ protected:
             std::this_thread::sleep_for(20ms);
         }
         EXPECT_EQ(ports.size(), 1u) << program->Errors();
-        if (ports.size() == 1)
+        if (ports.size() == 1) {
             EXPECT_TRUE(listener_.Connect(ports[0], listener_.MidiInputName()));
+        }
         EXPECT_GE(player_.ConnectTo("orcantalo:.*", 10s), 1) << program->Errors();
         return program;
     }

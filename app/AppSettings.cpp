@@ -1,0 +1,91 @@
+#include "app/AppSettings.h"
+
+namespace cantalo {
+
+namespace {
+
+constexpr const char* kPresetKey = "Settings/Preset";
+constexpr const char* kAutoSaveKey = "Settings/AutoSave";
+constexpr const char* kLocaleKey = "Locale/LCID";
+constexpr const char* kShowTipsKey = "Tips/ShowTips";
+constexpr const char* kTipNumberKey = "Tips/Number";
+
+} // namespace
+
+AppSettings::AppSettings()
+    : store_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kCompany,
+                                         kApplication))
+{}
+
+AppSettings::AppSettings(const QString& path)
+    : store_(std::make_unique<QSettings>(path, QSettings::IniFormat))
+{}
+
+int AppSettings::Int(const char* key, int fallback) const
+{
+    bool ok = false;
+    const int value = store_->value(key, fallback).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+void AppSettings::SetInt(const char* key, int value)
+{
+    store_->setValue(key, value);
+}
+
+QString AppSettings::Preset() const
+{
+    return store_->value(kPresetKey, QString()).toString();
+}
+
+void AppSettings::SetPreset(const QString& name)
+{
+    store_->setValue(kPresetKey, name);
+}
+
+bool AppSettings::AutoSave() const
+{
+    return Int(kAutoSaveKey, 0) != 0;
+}
+
+void AppSettings::SetAutoSave(bool on)
+{
+    SetInt(kAutoSaveKey, on ? 1 : 0);
+}
+
+int AppSettings::Locale() const
+{
+    return Int(kLocaleKey, kKorean);
+}
+
+void AppSettings::SetLocale(int lcid)
+{
+    SetInt(kLocaleKey, lcid);
+}
+
+bool AppSettings::ShowTips() const
+{
+    return Int(kShowTipsKey, 1) != 0;
+}
+
+void AppSettings::SetShowTips(bool on)
+{
+    SetInt(kShowTipsKey, on ? 1 : 0);
+}
+
+int AppSettings::TipNumber() const
+{
+    return Int(kTipNumberKey, 0);
+}
+
+void AppSettings::SetTipNumber(int number)
+{
+    SetInt(kTipNumberKey, number);
+}
+
+void AppSettings::Sync()
+{
+    store_->sync();
+}
+
+} // namespace cantalo

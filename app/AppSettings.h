@@ -1,0 +1,49 @@
+#pragma once
+// The handful of values the program keeps between runs, in the user's settings store under the
+// company "Orvantis" and the application "Orvantis Cantalo 1.1" (on Linux an INI file in the
+// user's configuration folder): which preset is current, whether it is saved automatically, the
+// interface language and the Tip of the Day's state. A value that cannot be read gives its
+// default; a failed write is ignored.
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+namespace cantalo {
+
+class AppSettings
+{
+public:
+    static constexpr const char* kCompany = "Orvantis";
+    static constexpr const char* kApplication = "Orvantis Cantalo 1.1";
+    static constexpr int kEnglish = 1033;
+    static constexpr int kKorean = 1042;
+
+    // The user's store.
+    AppSettings();
+    // A store in the INI file at path (tests).
+    explicit AppSettings(const QString& path);
+
+    QString Preset() const; // "Settings" / "Preset", empty by default
+    void SetPreset(const QString& name);
+    bool AutoSave() const; // "Settings" / "AutoSave", off by default
+    void SetAutoSave(bool on);
+    int Locale() const; // "Locale" / "LCID", 1042 by default
+    void SetLocale(int lcid);
+    bool ShowTips() const; // "Tips" / "ShowTips", on by default
+    void SetShowTips(bool on);
+    int TipNumber() const; // "Tips" / "Number", 0 by default
+    void SetTipNumber(int number);
+
+    // Writes what is pending to the store now.
+    void Sync();
+
+private:
+    int Int(const char* key, int fallback) const;
+    void SetInt(const char* key, int value);
+
+    std::unique_ptr<QSettings> store_;
+};
+
+} // namespace cantalo

@@ -1,0 +1,544 @@
+#include "app/MainPanel.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+#include "app/Commands.h"
+#include "app/GeneralMidi.h"
+#include "app/PresetFolder.h"
+#include "app/PresetSettings.h"
+#include "audio/RtAudioSource.h"
+#include "base/ConverterErrors.h"
+#include "midi/SystemMidiDevice.h"
+
+namespace cantalo {
+
+namespace {
+
+// The one panel of the process, for the converter's plain note callback.
+std::atomic<MainPanel*> gPanel{nullptr};
+
+constexpr int kOnsetSensitivityMax = 26;
+constexpr int kDisplayModes = 3;
+constexpr int kLampOff = 0;
+constexpr int kLampCapturing = 1;
+constexpr int kLampCaptured = 2;
+constexpr int kZoomValues[] = {1, 2, 4, 8, 16, 32, 64};
+
+// The zoom each display mode remembers.
+int& RememberedZoom(Preset& p, int mode)
+{
+    switch (mode) {
+    case 1:
+        return p.waveformZoom;
+    case 2:
+        return p.spectrumZoom;
+    default:
+        return p.envelopeZoom;
+    }
+}
+
+} // namespace
+
+MainPanel::MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& settings,
+                     PanelServices services, QObject* parent)
+    : QObject(parent), view_(view), messages_(messages), deferred_(messages),
+      appSettings_(settings), services_(std::move(services)),
+      windowThread_(std::this_thread::get_id()),
+      ownDevice_(services_.midiDevice ? nullptr : std::make_unique<SystemMidiDevice>()),
+      device_(services_.midiDevice ? services_.midiDevice : ownDevice_.get()), capture_(&deferred_),
+      exporter_(capture_, &messages_), output_(device_, &capture_, &deferred_)
+{
+    gPanel.store(this);
+    if (!services_.soundInput)
+        services_.soundInput = [] { return std::make_unique<RtAudioSource>(); };
+    connect(&events_, &ConverterEvents::Arrived, this, &MainPanel::ApplyEvents);
+
+    // The defaults are the Preset's own; the converter is made at once.
+    CreateConverter();
+}
+
+MainPanel::~MainPanel()
+{
+    Shutdown();
+    engine_.reset();
+    MainPanel* self = this;
+    gPanel.compare_exchange_strong(self, nullptr);
+}
+
+void MainPanel::CreateConverter()
+{
+    engine_ = CreateConverterEngine(this, services_.soundInput());
+}
+
+int MainPanel::DeviceCount() const
+{
+    return device_ != nullptr ? device_->DeviceCount() : 0;
+}
+
+void MainPanel::Start()
+{
+    presetFolder_ = services_.presetFolder.isEmpty() ? PreparePresetFolder(QDir::currentPath())
+                                                     : services_.presetFolder;
+    autoSave_ = appSettings_.AutoSave();
+    presetName_ = appSettings_.Preset();
+    view_.SetPresetName(presetName_);
+    if (!presetName_.isEmpty() && LoadPreset(presetName_))
+        return;
+    view_.ClearDisplays();
+    ApplyAllSettings();
+}
+
+void MainPanel::StoreSettings()
+{
+    appSettings_.SetPreset(presetName_);
+    appSettings_.SetAutoSave(autoSave_);
+    appSettings_.Sync();
+}
+
+void MainPanel::Shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    StoreSettings();
+    if (engine_)
+        engine_->StopConverting();
+}
+
+// ---- Converter sink ------------------------------------------------------------------------
+
+void MainPanel::OnNote(const NoteEvent* report)
+{
+    MainPanel* self = gPanel.load(std::memory_order_acquire);
+    if (self == nullptr || report == nullptr)
+        return;
+    const std::uint64_t run = self->run_.load(std::memory_order_acquire);
+    ConverterEvent event;
+    event.kind = ConverterEvent::Kind::kReport;
+    event.run = run;
+    event.report = *report;
+    self->events_.Push(event);
+    self->events_.PublishDisplay(*report, run);
+    self->events_.Wake();
+}
+
+void MainPanel::OnConverterStopped()
+{
+    if (OnWindowThread()) {
+        ApplyStopped();
+        return;
+    }
+    ConverterEvent event;
+    event.kind = ConverterEvent::Kind::kStopped;
+    event.run = run_.load(std::memory_order_acquire);
+    events_.Push(event);
+    events_.Wake();
+}
+
+void MainPanel::OnNoisePrintCaptured(const double* print11025, const double* print44100)
+{
+    if (OnWindowThread()) {
+        CapturedPrints prints;
+        prints.has11025 = print11025 != nullptr;
+        prints.has44100 = print44100 != nullptr;
+        if (print11025)
+            std::copy_n(print11025, prints.print11025.size(), prints.print11025.begin());
+        if (print44100)
+            std::copy_n(print44100, prints.print44100.size(), prints.print44100.begin());
+        ApplyNoisePrints(prints);
+        return;
+    }
+    events_.PublishPrints(print11025, print44100);
+    ConverterEvent event;
+    event.kind = ConverterEvent::Kind::kNoisePrints;
+    event.run = run_.load(std::memory_order_acquire);
+    events_.Push(event);
+    events_.Wake();
+}
+
+void MainPanel::OnConverterError(int code)
+{
+    if (OnWindowThread()) {
+        ShowConverterError(deferred_, code);
+        return;
+    }
+    ConverterEvent event;
+    event.kind = ConverterEvent::Kind::kError;
+    event.run = run_.load(std::memory_order_acquire);
+    event.code = code;
+    events_.Push(event);
+    events_.Wake();
+}
+
+void MainPanel::ApplyEvents()
+{
+    const std::uint64_t run = run_.load(std::memory_order_acquire);
+    int reports = 0;
+    ConverterEvent event;
+    while (events_.Pop(event)) {
+        // Nothing of an earlier run reaches this one.
+        if (event.run != run)
+            continue;
+        switch (event.kind) {
+        case ConverterEvent::Kind::kReport:
+            ApplyReport(event.report);
+            ++reports;
+            break;
+        case ConverterEvent::Kind::kStopped:
+            ApplyStopped();
+            break;
+        case ConverterEvent::Kind::kError:
+            ShowConverterError(deferred_, event.code);
+            break;
+        case ConverterEvent::Kind::kNoisePrints:
+            ApplyNoisePrints(events_.TakePrints());
+            break;
+        }
+    }
+    // The displays skip to the newest report.
+    if (const DisplayFrame* frame = events_.TakeDisplay();
+        frame != nullptr && frame->run == run && running_)
+        view_.ShowReport(*frame);
+    emit EventsApplied(reports);
+}
+
+void MainPanel::ApplyReport(const NoteEvent& report)
+{
+    if (!running_)
+        return;
+    output_.ApplyEvent(report);
+    ++reportsApplied_;
+}
+
+void MainPanel::ApplyStopped()
+{
+    // Repeatable: the notice comes once from the stop and once from the ending capture thread.
+    if (settings_.midiOutEnabled)
+        output_.Silence();
+    settings_.autoZoomScale = 0;
+    running_ = false;
+    view_.SetSwitchOn(false);
+    view_.ClearDisplays();
+}
+
+void MainPanel::ApplyNoisePrints(const CapturedPrints& prints)
+{
+    if (prints.has11025 && prints.has44100) {
+        settings_.noisePrint0 = prints.print11025;
+        settings_.noisePrint1 = prints.print44100;
+        settings_.noisePrintCaptured = 1;
+        view_.SetNoisePrintLamp(kLampCaptured);
+    } else {
+        view_.SetNoisePrintLamp(kLampOff);
+    }
+    SaveIfAutomatic();
+}
+
+// ---- On and off --------------------------------------------------------------------------
+
+void MainPanel::TurnOn()
+{
+    if (running_ || shutDown_)
+        return;
+    running_ = true;
+    view_.SetSwitchOn(true);
+    if (!engine_)
+        CreateConverter();
+    // Nothing of the last run may be taken for this one: its capture thread has ended before
+    // the run's number changes.
+    if (!engine_ || !engine_->WaitForCaptureThread()) {
+        running_ = false;
+        view_.SetSwitchOn(false);
+        if (engine_)
+            ShowConverterError(deferred_, errors::kCaptureStart);
+        return;
+    }
+    run_.fetch_add(1, std::memory_order_acq_rel);
+    if (engine_->StartConverting(presets::ToConverterSettings(settings_)) != 0) {
+        running_ = false;
+        view_.SetSwitchOn(false);
+        return;
+    }
+    capture_.Start();
+    exporter_.BuildPrefix(settings_.program);
+    if (settings_.midiOutEnabled)
+        output_.OpenDevice();
+}
+
+void MainPanel::TurnOff()
+{
+    if (running_ && engine_)
+        engine_->StopConverting();
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+bool MainPanel::RunCommand(int command)
+{
+    using namespace commands;
+    if (command >= kZoom1 && command <= kZoom64) {
+        SetZoom(kZoomValues[command - kZoom1]);
+        return true;
+    }
+    switch (command) {
+    case kTurnOn:
+        TurnOn();
+        return true;
+    case kTurnOff:
+        TurnOff();
+        return true;
+    case kMidiOut:
+        ToggleMidiOut();
+        return true;
+    case kEnvelopeDisplay:
+    case kWaveformDisplay:
+    case kSpectrumDisplay:
+        SelectDisplayMode(command - kEnvelopeDisplay);
+        return true;
+    case kRotateDisplay:
+        SelectDisplayMode((settings_.displayMode + 1) % kDisplayModes);
+        return true;
+    case kAutoZoom:
+        SetZoom(0);
+        return true;
+    case kPitchBendEffect:
+    case kVolumeEffect:
+    case kBrightnessEffect:
+        ToggleEffect(command);
+        return true;
+    case kManualOnset:
+        if (engine_)
+            engine_->TriggerOnset();
+        return true;
+    case kOctaveUp:
+        StepOctave(+1);
+        return true;
+    case kOctaveDown:
+        StepOctave(-1);
+        return true;
+    case kNoiseReduction:
+        ToggleNoiseReduction();
+        return true;
+    case kCaptureNoisePrint:
+        CaptureNoisePrint();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainPanel::ToggleMidiOut()
+{
+    output_.SetMidiOutEnabled(!settings_.midiOutEnabled, running_);
+    TakeMidiSettings();
+    view_.SetButtonLit(commands::kMidiOut, settings_.midiOutEnabled != 0);
+    SaveIfAutomatic();
+}
+
+void MainPanel::ToggleEffect(int command)
+{
+    switch (command) {
+    case commands::kPitchBendEffect:
+        output_.SetPitchBendEffect(settings_.pitchBendEffect == 0);
+        break;
+    case commands::kVolumeEffect:
+        output_.SetVolumeEffect(settings_.volumeEffect == 0);
+        break;
+    default:
+        output_.SetBrightnessEffect(settings_.brightnessEffect == 0);
+        break;
+    }
+    TakeMidiSettings();
+    ShowEffectButtons();
+    SaveIfAutomatic();
+}
+
+void MainPanel::ShowEffectButtons()
+{
+    view_.SetButtonLit(commands::kMidiOut, settings_.midiOutEnabled != 0);
+    view_.SetButtonLit(commands::kPitchBendEffect, settings_.pitchBendEffect != 0);
+    view_.SetButtonLit(commands::kVolumeEffect, settings_.volumeEffect != 0);
+    view_.SetButtonLit(commands::kBrightnessEffect, settings_.brightnessEffect != 0);
+}
+
+void MainPanel::TakeMidiSettings()
+{
+    const MidiOutput::Settings& m = output_.GetSettings();
+    settings_.midiOutEnabled = m.midiOutEnabled ? 1 : 0;
+    settings_.pitchBendEffect = m.pitchBendEffect ? 1 : 0;
+    settings_.volumeEffect = m.volumeEffect ? 1 : 0;
+    settings_.brightnessEffect = m.brightnessEffect ? 1 : 0;
+    settings_.program = m.program;
+    settings_.octave = m.octave;
+    settings_.channel = m.channel;
+    settings_.deviceId = m.deviceId;
+    settings_.volumeChangeMode = m.volumeChangeMode;
+}
+
+void MainPanel::StepOctave(int step)
+{
+    output_.StepOctave(step);
+    TakeMidiSettings();
+    SaveIfAutomatic();
+}
+
+void MainPanel::SetOctave(int octave)
+{
+    output_.SetOctave(octave);
+    TakeMidiSettings();
+    SaveIfAutomatic();
+}
+
+void MainPanel::ApplyOnsetSensitivity()
+{
+    settings_.onsetSensitivity = std::clamp(settings_.onsetSensitivity, 0, kOnsetSensitivityMax);
+    if (engine_)
+        engine_->SetOnsetControl(settings_.onsetSensitivity);
+    SaveIfAutomatic();
+}
+
+void MainPanel::ChooseInstrument(int program)
+{
+    output_.SetProgram(program);
+    TakeMidiSettings();
+    if (engine_)
+        engine_->SetInstrument(presets::kPanelMethod, presets::kPanelMethodParam);
+    const std::string_view name = gm::ProgramName(settings_.program);
+    view_.SetInstrumentName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    SaveIfAutomatic();
+}
+
+void MainPanel::ApplyNoteRange()
+{
+    if (engine_)
+        engine_->SetNoteRange(presets::LeverNote(settings_.lowNotePosition),
+                              presets::LeverNote(settings_.highNotePosition));
+    SaveIfAutomatic();
+}
+
+void MainPanel::ApplyLevels()
+{
+    if (engine_)
+        engine_->SetLevels(presets::LeverLevel(settings_.minLevelPosition),
+                           presets::LeverLevel(settings_.onsetLevelPosition),
+                           presets::LeverLevel(settings_.maxLevelPosition));
+    SaveIfAutomatic();
+}
+
+void MainPanel::SelectDisplayMode(int mode)
+{
+    settings_.displayMode = mode;
+    settings_.zoomSetting = RememberedZoom(settings_, mode);
+    for (int m = 0; m < kDisplayModes; ++m)
+        view_.SetButtonLit(commands::kEnvelopeDisplay + m, m == mode);
+    SaveIfAutomatic();
+}
+
+void MainPanel::SetZoom(int zoom)
+{
+    if (settings_.zoomSetting == zoom)
+        return;
+    settings_.zoomSetting = zoom;
+    RememberedZoom(settings_, settings_.displayMode) = zoom;
+    SaveIfAutomatic();
+}
+
+void MainPanel::ToggleNoiseReduction()
+{
+    settings_.noiseReduction = settings_.noiseReduction != 0 ? 0 : 1;
+    if (engine_)
+        engine_->SetFilter(settings_.noiseReduction, nullptr, nullptr);
+    view_.SetButtonLit(commands::kNoiseReduction, settings_.noiseReduction != 0);
+    SaveIfAutomatic();
+}
+
+void MainPanel::CaptureNoisePrint()
+{
+    if (running_ && engine_) {
+        engine_->CaptureNoisePrint();
+        view_.SetNoisePrintLamp(kLampCapturing);
+    } else {
+        settings_.noisePrint0.fill(0.0);
+        settings_.noisePrint1.fill(0.0);
+        if (engine_)
+            engine_->SetFilter(settings_.noiseReduction, settings_.noisePrint0.data(),
+                               settings_.noisePrint1.data());
+        view_.SetNoisePrintLamp(kLampOff);
+    }
+    SaveIfAutomatic();
+}
+
+void MainPanel::ApplyAllSettings()
+{
+    ApplyOnsetSensitivity();
+    ChooseInstrument(settings_.program);
+    SetOctave(settings_.octave);
+    output_.SetMidiOutEnabled(settings_.midiOutEnabled != 0, running_);
+    output_.SetPitchBendEffect(settings_.pitchBendEffect != 0);
+    output_.SetVolumeEffect(settings_.volumeEffect != 0);
+    output_.SetBrightnessEffect(settings_.brightnessEffect != 0);
+    TakeMidiSettings();
+    ShowEffectButtons();
+    SaveIfAutomatic();
+    ApplyNoteRange();
+    ApplyLevels();
+    SelectDisplayMode(settings_.displayMode);
+    view_.SetButtonLit(commands::kNoiseReduction, settings_.noiseReduction != 0);
+    view_.SetNoisePrintLamp(settings_.noisePrintCaptured != 0 ? kLampCaptured : kLampOff);
+}
+
+// ---- Export and presets ------------------------------------------------------------------
+
+bool MainPanel::CanExport() const
+{
+    return !running_ && capture_.CaptureAvailable();
+}
+
+bool MainPanel::ExportTo(const std::string& path)
+{
+    return exporter_.ExportTo(path);
+}
+
+bool MainPanel::LoadPreset(const QString& name)
+{
+    const auto path = PresetFilePath(presetFolder_.toStdString(), name.toStdString());
+    if (!path) {
+        deferred_.ShowMessage(strings::kInvalidPresetContent, kMessageError);
+        return false;
+    }
+    loading_ = true;
+    Preset loaded = settings_;
+    const bool read = ReadPresetFile(*path, loaded, DeviceCount(), &deferred_);
+    if (read) {
+        presets::CheckPresetRelations(loaded, settings_, *path, &deferred_);
+        // The MIDI output takes the device, channel and the rest as they are.
+        output_.TakeSettings(presets::ToMidiSettings(loaded));
+        settings_ = loaded;
+        TakeMidiSettings();
+        if (engine_)
+            engine_->SetFilter(settings_.noiseReduction, settings_.noisePrint0.data(),
+                               settings_.noisePrint1.data());
+        view_.ClearDisplays();
+        ApplyAllSettings();
+        presetName_ = name;
+        view_.SetPresetName(presetName_);
+    }
+    loading_ = false;
+    return read;
+}
+
+bool MainPanel::SavePreset(const QString& name)
+{
+    const auto path = PresetFilePath(presetFolder_.toStdString(), name.toStdString());
+    return path && WritePresetFile(*path, settings_, &deferred_);
+}
+
+void MainPanel::SaveIfAutomatic()
+{
+    if (autoSave_ && !presetName_.isEmpty() && !loading_)
+        SavePreset(presetName_);
+}
+
+} // namespace cantalo

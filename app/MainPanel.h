@@ -1,0 +1,165 @@
+#pragma once
+// The main panel's logic: the single owner of every user setting (a Preset), the converter and
+// its sink, the MIDI output with its capture store and file export, and the handlers of the
+// commands the panel's buttons, menus and keys run. The widgets show what it tells its
+// PanelView and call its operations; everything here runs on the window thread.
+//
+// The converter's capture thread never waits for this thread: its reports, stop notices, errors
+// and noise prints travel through ConverterEvents and are applied here in order, each tagged
+// with the run it belongs to, so that nothing of a run is applied after the next TurnOn. Every
+// report of a run is played and recorded; the displays show the newest. Messages are shown from
+// the event loop, never inside the converter's or the MIDI output's operations.
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/AppSettings.h"
+#include "app/ConverterEvents.h"
+#include "app/DeferredMessages.h"
+#include "app/PanelView.h"
+#include "app/Preset.h"
+#include "engine/ConverterEngine.h"
+#include "midi/MidiCapture.h"
+#include "midi/MidiFileExporter.h"
+#include "midi/MidiOutput.h"
+
+namespace cantalo {
+
+class CaptureSource;
+class MidiDevice;
+
+// What the panel is built on; tests put other parts in.
+struct PanelServices
+{
+    // Makes the converter's sound input; by default the live input (RtAudio).
+    std::function<std::unique_ptr<CaptureSource>()> soundInput;
+    // The MIDI devices; by default the machine's (synthesizer, ports, virtual port), owned by
+    // the panel. One given here must outlive the panel.
+    MidiDevice* midiDevice = nullptr;
+    // The folder presets are read from and written to; by default the program's preset folder.
+    QString presetFolder;
+};
+
+class MainPanel : public QObject, private ConverterSink
+{
+    Q_OBJECT
+
+public:
+    // The panel's field defaults, the converter and the MIDI side; nothing shown yet.
+    MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& settings,
+              PanelServices services = {}, QObject* parent = nullptr);
+    // Stores the two settings and stops the converter, as closing the window does.
+    ~MainPanel() override;
+
+    // The start-up after the widgets exist: the preset folder, the two settings, the stored
+    // preset (or the defaults) applied.
+    void Start();
+    // Writes "Settings" / "Preset" and "Settings" / "AutoSave" now.
+    void StoreSettings();
+    // Closing: the settings stored and the converter stopped; later calls do nothing.
+    void Shutdown();
+
+    // Runs the handler of a command; false when the command has none here.
+    bool RunCommand(int command);
+
+    void TurnOn();
+    void TurnOff();
+    void StepOctave(int step);
+    void SetOctave(int octave);
+    void ApplyOnsetSensitivity();
+
+    // Export: whether it is possible now (the converter off and a capture there), and the file.
+    bool CanExport() const;
+    bool ExportTo(const std::string& path);
+
+    // Presets.
+    bool LoadPreset(const QString& name);
+    bool SavePreset(const QString& name);
+    // Saves the current preset when automatic saving is on, a preset is current and no preset
+    // is being loaded.
+    void SaveIfAutomatic();
+
+    // State, for the widgets and the tests.
+    const Preset& Settings() const { return settings_; }
+    bool Running() const { return running_; }
+    bool AutoSaveOn() const { return autoSave_; }
+    const QString& PresetName() const { return presetName_; }
+    const QString& PresetFolder() const { return presetFolder_; }
+    int DeviceCount() const;
+    ConverterEngine* Engine() { return engine_.get(); }
+    MidiCapture& Capture() { return capture_; }
+    const MidiOutput& Output() const { return output_; }
+    // Reports applied since construction, and reports the window thread could not take.
+    std::uint64_t ReportsApplied() const { return reportsApplied_; }
+    std::uint64_t ReportsDropped() const { return events_.Dropped(); }
+
+signals:
+    // After the events that arrived together were applied; `reports` of them were reports.
+    void EventsApplied(int reports);
+
+private:
+    // ConverterSink
+    NoteCallback GetNoteCallback() override { return &MainPanel::OnNote; }
+    void OnConverterStopped() override;
+    void OnNoisePrintCaptured(const double* print11025, const double* print44100) override;
+    void OnConverterError(int code) override;
+    static void OnNote(const NoteEvent* report);
+
+    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
+    void ApplyEvents();
+    void ApplyReport(const NoteEvent& report);
+    void ApplyStopped();
+    void ApplyNoisePrints(const CapturedPrints& prints);
+    void CreateConverter();
+
+    // Setting changes with what they show and send.
+    void ApplyAllSettings();
+    void ApplyNoteRange();
+    void ApplyLevels();
+    void ChooseInstrument(int program);
+    void SelectDisplayMode(int mode);
+    void SetZoom(int zoom);
+    void ToggleMidiOut();
+    void ToggleEffect(int command);
+    void ToggleNoiseReduction();
+    void CaptureNoisePrint();
+    void TakeMidiSettings();
+    void ShowEffectButtons();
+
+    PanelView& view_;
+    MessagePresenter& messages_;
+    DeferredMessages deferred_;
+    AppSettings& appSettings_;
+    PanelServices services_;
+    const std::thread::id windowThread_;
+
+    // The user's settings.
+    Preset settings_;
+    QString presetName_;
+    QString presetFolder_;
+    bool autoSave_ = false;
+    bool loading_ = false; // a preset is being loaded: no automatic save
+
+    // Run-time state.
+    bool running_ = false;
+    bool shutDown_ = false;
+    std::atomic<std::uint64_t> run_{0}; // the run the converter's callbacks belong to
+    std::uint64_t reportsApplied_ = 0;
+
+    std::unique_ptr<MidiDevice> ownDevice_;
+    MidiDevice* device_ = nullptr;
+    MidiCapture capture_;
+    MidiFileExporter exporter_;
+    MidiOutput output_;
+    ConverterEvents events_;
+    std::unique_ptr<ConverterEngine> engine_;
+};
+
+} // namespace cantalo

@@ -1,0 +1,32 @@
+#pragma once
+// What the panel's logic shows on the panel: the window's side of MainPanel. The widgets
+// implement it; tests record it. Every call comes on the window thread.
+
+#include <QString>
+
+namespace cantalo {
+
+struct DisplayFrame;
+
+class PanelView
+{
+public:
+    // Lights or darkens the button of a command.
+    virtual void SetButtonLit(int command, bool lit) = 0;
+    // The converter switch's position.
+    virtual void SetSwitchOn(bool on) = 0;
+    // Every display returns to its empty state.
+    virtual void ClearDisplays() = 0;
+    // The displays show a report, with the arrays they draw; `octave` transposes the note shown.
+    virtual void ShowReport(const DisplayFrame& frame) = 0;
+    // The noise print lamp: 0 off, 1 capturing, 2 captured.
+    virtual void SetNoisePrintLamp(int state) = 0;
+    // The text windows: the instrument's name and the current preset's name.
+    virtual void SetInstrumentName(const QString& name) = 0;
+    virtual void SetPresetName(const QString& name) = 0;
+
+protected:
+    ~PanelView() = default;
+};
+
+} // namespace cantalo

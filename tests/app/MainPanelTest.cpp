@@ -1,0 +1,375 @@
+// The main panel's logic without widgets: start-up, a run played from a file into the MIDI
+// output and exported, and stop/start/close in quick succession while reports flow.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <dirent.h>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/MainPanel.h"
+#include "audio/FileSource.h"
+#include "audio/RingWriter.h"
+#include "midi/MidiDevice.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/SoundFile.h"
+#include "tests/support/TemporaryDirectory.h"
+
+using namespace cantalo;
+
+namespace {
+
+struct Sent
+{
+    std::uint8_t status, data1, data2;
+};
+
+// A MIDI device that keeps what it is sent (on the window thread only).
+class RecordingDevice : public MidiDevice
+{
+public:
+    int DeviceCount() const override { return 2; }
+    std::string DeviceName(int id) const override { return "device " + std::to_string(id); }
+    int Open(int) override
+    {
+        open = true;
+        ++opens;
+        return 0;
+    }
+    void Close() override { open = false; }
+    bool IsOpen() const override { return open; }
+    void Send(std::uint32_t word) override
+    {
+        sent.push_back({std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16)});
+    }
+
+    bool open = false;
+    int opens = 0;
+    std::vector<Sent> sent;
+};
+
+// Keeps what the panel shows.
+class RecordingView : public PanelView
+{
+public:
+    void SetButtonLit(int command, bool lit) override { lights[command] = lit; }
+    void SetSwitchOn(bool on) override { switchOn = on; }
+    void ClearDisplays() override { ++clears; }
+    void ShowReport(const DisplayFrame& frame) override
+    {
+        ++shown;
+        lastShownRun = frame.run;
+        lastShownHasArrays = frame.report.waveform != nullptr && frame.report.spectrum != nullptr;
+    }
+    void SetNoisePrintLamp(int state) override { lamp = state; }
+    void SetInstrumentName(const QString& name) override { instrument = name; }
+    void SetPresetName(const QString& name) override { preset = name; }
+
+    std::map<int, bool> lights;
+    bool switchOn = false;
+    int clears = 0;
+    int shown = 0;
+    std::uint64_t lastShownRun = 0;
+    bool lastShownHasArrays = false;
+    int lamp = -1;
+    QString instrument;
+    QString preset;
+};
+
+// A melody of harmonic tones, each `noteSeconds` long with a rest after it.
+std::vector<short> Melody(const std::vector<int>& notes, double noteSeconds)
+{
+    constexpr int kRate = 44100;
+    std::vector<short> samples(kRate / 4, 0);
+    for (int note : notes) {
+        const double f = 440.0 * std::pow(2.0, (note - 69) / 12.0);
+        const int length = static_cast<int>(noteSeconds * kRate);
+        for (int n = 0; n < length; ++n) {
+            double x = 0.0;
+            for (int h = 1; h <= 5; ++h)
+                x += 0.3 / h * std::sin(2.0 * M_PI * f * h * n / kRate);
+            const double envelope = std::min(1.0, std::min(n, length - n) / (0.01 * kRate));
+            samples.push_back(static_cast<short>(std::lround(20000.0 * envelope * x)));
+        }
+        samples.insert(samples.end(), kRate * 35 / 100, 0); // the window holds no other note
+    }
+    return samples;
+}
+
+// A sound input that never ends: a tone whose pitch moves block by block, written into the ring
+// as fast as the capture device reads it (never overwriting an unread block).
+class EndlessSource : public CaptureSource
+{
+public:
+    ~EndlessSource() override { Release(); }
+    bool FindInput() override { return true; }
+    bool CreateCapture() override { return true; }
+    bool CreateBuffer(const CaptureRing& ring) override
+    {
+        ring_ = ring;
+        writer_.Attach(ring);
+        return true;
+    }
+    bool Start() override
+    {
+        if (!producer_.joinable()) {
+            stopping_ = false;
+            producer_ = std::thread([this] { Produce(); });
+        }
+        return true;
+    }
+    bool GetCurrentPosition(unsigned& position) override
+    {
+        position = writer_.Position();
+        return true;
+    }
+    void BlocksRead(unsigned readOffset) override
+    {
+        const unsigned block = readOffset / ring_.BlockBytes();
+        read_ += (block + ring_.blockCount - lastRead_) % ring_.blockCount;
+        lastRead_ = block;
+    }
+    void Release() override
+    {
+        stopping_ = true;
+        if (producer_.joinable())
+            producer_.join();
+        writer_.Detach();
+    }
+    std::string LastError() const override { return {}; }
+
+private:
+    void Produce()
+    {
+        std::vector<short> block(ring_.blockFrames);
+        double phase = 0.0;
+        std::uint64_t n = 0;
+        while (!stopping_) {
+            if (written_ - read_.load() >= ring_.blockCount - 1) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            const double f = 220.0 * std::pow(2.0, static_cast<double>(n / 10 % 24) / 12.0);
+            for (short& sample : block) {
+                phase += 2.0 * M_PI * f / 44100.0;
+                sample =
+                    static_cast<short>(12000.0 * (std::sin(phase) + 0.4 * std::sin(2 * phase)));
+            }
+            writer_.Write(block.data(), ring_.blockFrames);
+            ++written_;
+            ++n;
+        }
+    }
+
+    CaptureRing ring_;
+    RingWriter writer_;
+    std::thread producer_;
+    std::atomic<bool> stopping_{false};
+    std::uint64_t written_ = 0; // the producer's
+    std::atomic<std::uint64_t> read_{0};
+    unsigned lastRead_ = 0; // the capture thread's
+};
+
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
+}
+
+std::string Summary(const std::string& midiFile)
+{
+    const std::string command =
+        std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + midiFile + " 2>&1";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+} // namespace
+
+class MainPanelTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::TemporaryDirectory folder_{"orc-panel-test"};
+
+    std::unique_ptr<AppSettings> Settings(const char* name)
+    {
+        return std::make_unique<AppSettings>(
+            QString::fromStdString((folder_.Path() / name).string()));
+    }
+
+    PanelServices FileServices(const std::string& file, RecordingDevice& device)
+    {
+        PanelServices services;
+        services.soundInput = [file] {
+            return std::make_unique<FileSource>(file, FileSource::Pace::Fast);
+        };
+        services.midiDevice = &device;
+        services.presetFolder = QString::fromStdString(folder_.Path().string());
+        return services;
+    }
+
+private slots:
+    void startUpWithEmptySettingsAppliesTheDefaultsAndStartsTheConverterWithThem()
+    {
+        const std::string wav = (folder_.Path() / "short.wav").string();
+        QVERIFY(test::WriteSoundFile(wav, Melody({69}, 1.0), 44100));
+        RecordingDevice device;
+        RecordingView view;
+        test::RecordingPresenter messages;
+        auto settings = Settings("empty.conf");
+        MainPanel panel(view, messages, *settings, FileServices(wav, device));
+        panel.Start();
+
+        QCOMPARE(panel.PresetName(), QString());
+        QVERIFY(!panel.AutoSaveOn());
+        QVERIFY(panel.Settings() == Preset{});
+        QCOMPARE(view.lights[commands::kMidiOut], true);
+        QCOMPARE(view.lights[commands::kPitchBendEffect], true);
+        QCOMPARE(view.lights[commands::kVolumeEffect], true);
+        QCOMPARE(view.lights[commands::kBrightnessEffect], false);
+        QCOMPARE(view.lights[commands::kEnvelopeDisplay], true);
+        QCOMPARE(view.lights[commands::kWaveformDisplay], false);
+        QCOMPARE(view.lamp, 0);
+        QCOMPARE(view.instrument, QString("Distortion Guitar"));
+
+        QVERIFY(panel.RunCommand(commands::kTurnOn));
+        QVERIFY(panel.Running());
+        QVERIFY(view.switchOn);
+        ConverterEngine& engine = *panel.Engine();
+        QVERIFY(engine.IsConverting());
+        QVERIFY(std::abs(engine.MaxLevel() - -11.89) < 0.01);
+        QVERIFY(std::abs(engine.OnsetLevel() - -91.17) < 0.01);
+        QVERIFY(std::abs(engine.MinLevel() - -150.63) < 0.01);
+        QCOMPARE(engine.LowNote(), 36);
+        QCOMPARE(engine.HighNote(), 108);
+        QCOMPARE(engine.OnsetControl(), 13);
+        QCOMPARE(engine.Method(), 0);
+        QVERIFY(device.open);
+        panel.TurnOff();
+        QVERIFY(!panel.Running());
+        QVERIFY(messages.shown.empty());
+    }
+
+    void aRunIsPlayedRecordedInOrderAndExportedAndTheSecondStopOnlySilencesAgain()
+    {
+        const std::vector<int> notes = {60, 64, 67, 72, 69, 65, 62};
+        const std::string wav = (folder_.Path() / "melody.wav").string();
+        QVERIFY(test::WriteSoundFile(wav, Melody(notes, 0.5), 44100));
+        RecordingDevice device;
+        RecordingView view;
+        test::RecordingPresenter messages;
+        auto settings = Settings("melody.conf");
+        MainPanel panel(view, messages, *settings, FileServices(wav, device));
+        panel.Start();
+        panel.TurnOn();
+        QVERIFY(panel.Running());
+        // The file source runs as fast as the engine takes blocks; the run is over when the
+        // panel has applied every block of it.
+        const std::uint64_t blocks = std::filesystem::file_size(wav) / 2 / 2048;
+        QTRY_VERIFY_WITH_TIMEOUT(panel.ReportsApplied() + 1 >= blocks, 20000);
+        QVERIFY(view.shown > 0);
+        QVERIFY(view.lastShownHasArrays);
+
+        panel.TurnOff();
+        QVERIFY(!panel.Running());
+        QVERIFY(!view.switchOn);
+        // The capture thread's own stop notice comes later and silences once more.
+        const auto allNotesOff = [&device] {
+            int count = 0;
+            for (const Sent& s : device.sent)
+                count += s.status == 0xB0 && s.data1 == 123;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(allNotesOff(), 2, 5000);
+        const Sent& last = device.sent.back();
+        const Sent& before = device.sent[device.sent.size() - 2];
+        QCOMPARE(int(last.status), 0xB0);
+        QCOMPARE(int(last.data1), 123);
+        QCOMPARE(int(before.status), 0xB0);
+        QCOMPARE(int(before.data1), 123);
+        QTest::qWait(200);
+        QCOMPARE(allNotesOff(), 2);
+
+        // The notes played, in order, come back from the exported file.
+        QVERIFY(panel.CanExport());
+        const std::string mid = (folder_.Path() / "melody.mid").string();
+        QVERIFY(panel.ExportTo(mid));
+        const std::string summary = Summary(mid);
+        std::vector<int> heard;
+        std::size_t at = 0;
+        while ((at = summary.find("note ", at)) != std::string::npos) {
+            heard.push_back(std::stoi(summary.substr(at + 5)));
+            at += 5;
+        }
+        QCOMPARE(heard, notes);
+        QVERIFY2(messages.shown.empty(),
+                 messages.shown.empty() ? "" : messages.shown[0].text.c_str());
+    }
+
+    void stopStartAndCloseInQuickSuccessionLeaveNothingBehind()
+    {
+        const int threadsBefore = ThreadCount();
+        {
+            RecordingDevice device;
+            RecordingView view;
+            test::RecordingPresenter messages;
+            auto settings = Settings("quick.conf");
+            PanelServices services;
+            // Reports flow all the time: the input is read as fast as the engine takes it.
+            services.soundInput = [] { return std::make_unique<EndlessSource>(); };
+            services.midiDevice = &device;
+            services.presetFolder = QString::fromStdString(folder_.Path().string());
+            MainPanel panel(view, messages, *settings, std::move(services));
+            panel.Start();
+            std::mt19937 random(3);
+            std::uniform_int_distribution<int> pause(0, 15);
+            for (int round = 0; round < 20; ++round) {
+                panel.TurnOn();
+                QVERIFY(panel.Running());
+                QTest::qWait(pause(random));
+                panel.TurnOff();
+                // On again at once: the old run's reports and its capture thread's stop notice
+                // may still be on their way, and must not reach the new run.
+                panel.TurnOn();
+                QVERIFY(panel.Running());
+                const std::uint64_t applied = panel.ReportsApplied();
+                QTest::qWait(30);
+                QVERIFY(panel.Running());
+                QVERIFY(view.switchOn);
+                QVERIFY(panel.Engine()->IsConverting());
+                QVERIFY(panel.ReportsApplied() > applied);
+                panel.TurnOff();
+            }
+            panel.TurnOn();
+            QTest::qWait(pause(random));
+            // Closed while reports flow.
+            QVERIFY(messages.shown.empty());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), threadsBefore, 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(MainPanelTest)
+#include "MainPanelTest.moc"

@@ -23,6 +23,7 @@ namespace cantalo::test {
 namespace {
 
 std::atomic<int> serverCount{0};
+constexpr int kServerNames = 8;
 constexpr const char* kVariables[] = {"JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER",
                                       "JACK_NO_AUDIO_RESERVATION"};
 
@@ -47,7 +48,10 @@ JackServer::JackServer() : JackServer(Options{}) {}
 
 JackServer::JackServer(Options options) : options_(options)
 {
-    name_ = "orc-test-" + std::to_string(getpid()) + "-" + std::to_string(serverCount++);
+    // libjack keeps a machine-wide table of eight servers and frees the entry of a server that
+    // died without closing (a test killed) only when a server of the same name starts again. So
+    // the names come from a pool of eight: a test run never fills the table for good.
+    name_ = "orc-test-" + std::to_string((getpid() + serverCount++) % kServerNames);
     for (const char* variable : kVariables)
         if (const char* previous = std::getenv(variable))
             previousEnvironment_.emplace_back(variable, previous);
@@ -66,8 +70,8 @@ JackServer::JackServer(Options options) : options_(options)
 
     const std::string rate = std::to_string(options_.sampleRate);
     const std::string period = std::to_string(options_.period);
-    // setpriv makes the server die with the test process, also when a sanitizer or a crash
-    // ends the test before it could stop the server.
+    // setpriv makes the server end (closing its table entry) with the test process, also when a
+    // sanitizer or a crash ends the test before it could stop the server.
     const std::string scheduling = options_.realtime ? "-R" : "-r";
     std::vector<std::string> args = {"setpriv", "--pdeathsig", "KILL", "jackd", "-n",
                                      name_,     scheduling,    "-d",   "dummy", "-r",

@@ -84,6 +84,7 @@ void MainPanel::Start()
     autoSave_ = appSettings_.AutoSave();
     presetName_ = appSettings_.Preset();
     view_.SetPresetName(presetName_);
+    view_.SetSwitchOn(running_);
     if (!presetName_.isEmpty() && LoadPreset(presetName_))
         return;
     view_.ClearDisplays();

@@ -16,6 +16,36 @@ namespace {
 
 // Ordered by number, so that a lookup can search it.
 constexpr CatalogueEntry kCatalogue[] = {
+    // The main window's title.
+    {128, QT_TRANSLATE_NOOP("Messages", "Orvantis Cantalo")},
+    // Commands: the tooltips of the panel's buttons.
+    {32780, QT_TRANSLATE_NOOP("Messages", "Rotate display mode of input sound (W)")},
+    {32781, QT_TRANSLATE_NOOP("Messages", "Select volume envelope display mode")},
+    {32782, QT_TRANSLATE_NOOP("Messages", "Select sound waveform display mode")},
+    {32783, QT_TRANSLATE_NOOP("Messages", "Select frequency spectrum display mode")},
+    {32784, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x1 (Alt+0)")},
+    {32785, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x2 (Alt+1)")},
+    {32786, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x4 (Alt+2)")},
+    {32787, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x8 (Alt+3)")},
+    {32788, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x16 (Alt+4)")},
+    {32789, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x32 (Alt+5)")},
+    {32790, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x64 (Alt+6)")},
+    {32791, QT_TRANSLATE_NOOP("Messages", "Set auto zoom scale (Z)")},
+    {32800, QT_TRANSLATE_NOOP("Messages", "Select input as microphone (Ctrl+M)")},
+    {32801, QT_TRANSLATE_NOOP("Messages", "Select input as line-in (Ctrl+L)")},
+    {32804, QT_TRANSLATE_NOOP("Messages", "Toggle microphone boost (Ctrl+B)")},
+    {32805, QT_TRANSLATE_NOOP("Messages", "Toggle noise reduction (N)")},
+    {32806, QT_TRANSLATE_NOOP("Messages", "Capture noise print from current input sound (Ctrl+N)")},
+    {32811, QT_TRANSLATE_NOOP("Messages", "Toggle real-time MIDI out (M)")},
+    {32812, QT_TRANSLATE_NOOP("Messages", "Turn Cantalo on (O)")},
+    {32813, QT_TRANSLATE_NOOP("Messages", "Turn Cantalo off (F)")},
+    {32815, QT_TRANSLATE_NOOP("Messages", "Toggle pitch-bend effect of MIDI out (P)")},
+    {32816, QT_TRANSLATE_NOOP("Messages", "Toggle volume change effect of MIDI out (V)")},
+    {32817, QT_TRANSLATE_NOOP("Messages", "Toggle brightness effect of MIDI out (R)")},
+    {32819, QT_TRANSLATE_NOOP("Messages", "Manual onset generator")},
+    {32830, QT_TRANSLATE_NOOP("Messages", "Open preset management dialog")},
+    {32833, QT_TRANSLATE_NOOP("Messages", "Transpose one octave up")},
+    {32834, QT_TRANSLATE_NOOP("Messages", "Transpose one octave down")},
     // Converter errors: code n is string 61249 - n.
     {61250, QT_TRANSLATE_NOOP("Messages",
                               "DirectSound Initialization Error\nCheck if DirectX is installed.")},
@@ -71,6 +101,8 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "order maximum, onset, minimum from the top, at least 3 apart "
                               "(maximum %2, onset %3, minimum %4).\nThe levels stay as they "
                               "were.")},
+    // Shown by a second start while the program runs.
+    {61402, QT_TRANSLATE_NOOP("Messages", "Orvantis Cantalo is running")},
 };
 
 // Texts appended to a file error's prefix, by cause 1 to 14.

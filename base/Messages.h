@@ -56,6 +56,8 @@ constexpr int kSoundServiceInitFailed = 61250; // converter error -1; the addres
 // Texts with details filled in by FormatText.
 constexpr int kPresetNoteLevers = 61400;   // the note levers of a preset are too close
 constexpr int kPresetVolumeLevers = 61401; // the volume levers of a preset are out of order
+constexpr int kAlreadyRunning = 61402;     // "Orvantis Cantalo is running"
+constexpr int kTitle = 128;                // "Orvantis Cantalo"
 } // namespace strings
 
 // Causes of a failed file operation, each with a fixed text.

@@ -143,11 +143,11 @@ int LabelWidth(const QString& text, int pixelSize, double spacing)
 }
 
 void DrawLabel(QPainter& p, const QRect& box, const QString& text, int pixelSize,
-               const QColor& colour, Qt::Alignment align, int lineGap)
+               const QColor& colour, Qt::Alignment align, int lineGap, double startSpacing)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     // Spaced capitals where they fit; tighter, then smaller, where they do not.
-    double spacing = kLabelSpacing;
+    double spacing = startSpacing;
     const auto widest = [&] {
         int w = 0;
         for (const QString& line : lines) {
@@ -160,7 +160,7 @@ void DrawLabel(QPainter& p, const QRect& box, const QString& text, int pixelSize
             spacing = 0;
         } else {
             --pixelSize;
-            spacing = kLabelSpacing;
+            spacing = startSpacing;
         }
     }
     const QFont font = LabelFont(pixelSize, spacing);
@@ -291,7 +291,8 @@ void DrawRecess(QPainter& p, const QRect& rect, int depth)
     p.restore();
 }
 
-void DrawKeycap(QPainter& p, const QRect& rect, const QString& label, bool lit, int pixelSize)
+void DrawKeycap(QPainter& p, const QRect& rect, const QString& label, bool lit, int pixelSize,
+                double spacing)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -331,7 +332,8 @@ void DrawKeycap(QPainter& p, const QRect& rect, const QString& label, bool lit, 
     }
 
     if (!label.isEmpty()) {
-        DrawLabel(p, face.adjusted(0, 0, 0, -1), label, pixelSize, lit ? kLitInk : kCapLabel);
+        DrawLabel(p, face.adjusted(0, 0, 0, -1), label, pixelSize, lit ? kLitInk : kCapLabel,
+                  Qt::AlignCenter, 2, spacing);
     }
     p.restore();
 }
@@ -345,10 +347,13 @@ void DrawLamp(QPainter& p, const QRectF& rect, double diameter, const QColor& li
 
     // Lamps big enough to light their surroundings do so; the small ones only glow themselves.
     if (lit && diameter >= 7.0) {
-        QRadialGradient halo(c, std::max(rect.width(), rect.height()) * 0.62);
+        // The glow fades out before the lamp's rectangle ends, so no edge shows around it.
+        QRadialGradient halo(c, std::min(rect.width(), rect.height()) / 2.0);
         QColor h = litColour;
-        h.setAlpha(110);
+        h.setAlpha(120);
         halo.setColorAt(0.0, h);
+        h.setAlpha(60);
+        halo.setColorAt(0.75, h);
         h.setAlpha(0);
         halo.setColorAt(1.0, h);
         p.fillRect(rect, halo);

@@ -67,7 +67,8 @@ QFont LabelFont(int pixelSize, double spacing = 1.0);
 // Draws text (lines split at '\n') centred or aligned in box, baseline placed on whole pixels;
 // text too wide for the box is set tighter, then smaller.
 void DrawLabel(QPainter& p, const QRect& box, const QString& text, int pixelSize,
-               const QColor& colour, Qt::Alignment align = Qt::AlignCenter, int lineGap = 2);
+               const QColor& colour, Qt::Alignment align = Qt::AlignCenter, int lineGap = 2,
+               double startSpacing = 1.0);
 
 // Width of a label in pixels.
 int LabelWidth(const QString& text, int pixelSize, double spacing = 1.0);
@@ -85,7 +86,8 @@ int DotTextWidth(const QString& text);
 void DrawRecess(QPainter& p, const QRect& rect, int depth = 1);
 
 // A keycap filling rect, unlit (dark, light label) or lit (glowing yellow, dark label).
-void DrawKeycap(QPainter& p, const QRect& rect, const QString& label, bool lit, int pixelSize = 7);
+void DrawKeycap(QPainter& p, const QRect& rect, const QString& label, bool lit, int pixelSize = 7,
+                double spacing = 1.0);
 
 // A round lamp centred in rect with the given diameter.
 void DrawLamp(QPainter& p, const QRectF& rect, double diameter, const QColor& litColour, bool lit);

@@ -227,7 +227,7 @@ void DrawStaffPictures(Artwork& art)
     {
         QPainter p(&strip);
         PaintSharp(p, QRectF(2.0, 3.5, 8.0, 16.0), kInk, 0.5);
-        PaintFlat(p, QRectF(15.0, 1.0, 7.0, 15.0), kInk, 0.5);
+        PaintFlat(p, QRectF(15.0, 0.0, 7.0, 14.5), kInk, 0.5);
         PaintHead(p, QRectF(24.5, 7.2, 11.0, 8.6), kInk);
     }
     art[726] = strip;

@@ -215,11 +215,11 @@ void PaintMeterWell(QPainter& p, QImage& image, const QImage& emptyMeter)
     p.fillRect(well, kBed);
     p.drawImage(kLevelMeter.rect.topLeft(), emptyMeter);
 
-    // Scale to the right of the levers, in the level readout's unit: 0 at the top row, -220 at
-    // the bottom, every 50.
+    // Scale to the right of the levers, how far below full scale in the level readout's unit: 0
+    // at the top row, 220 at the bottom, every 50.
     for (int level = 0; level <= 200; level += 50) {
         const int y = kLevelMeter.rect.top() + static_cast<int>(std::lround(level * 111.0 / 220.0));
-        DrawTinyText(image, 598, y - 2, QString::number(-level), kLabelDim);
+        DrawTinyText(image, 598, y - 2, QString::number(level), kLabelDim);
     }
 }
 
@@ -271,7 +271,7 @@ void PaintPrintedLabel(QImage& image, const QRect& rect, const QString& text, bo
     {
         QPainter p(&image);
         p.setClipRect(rect);
-        DrawLabel(p, rect, text, 7, lit ? kLit : kLabel, Qt::AlignLeft);
+        DrawLabel(p, rect, text, 7, lit ? kLit : kLabel);
     }
     if (lit) {
         AddGlow(image, QRegion(rect), before);
@@ -369,8 +369,11 @@ void PaintStates(QImage& image, bool lit)
           &kNoiseReduction, &kCapture, &kMicBoost}) {
         p.save();
         p.setClipRect(key->rect);
-        const int size = key == &kManualOnset ? 8 : 7;
-        DrawKeycap(p, key->rect, QString::fromLatin1(key->name), lit, size);
+        // The effect keys share the size and spacing at which BRIGHTNESS fits its key.
+        const bool effect =
+            key == &kBendEffect || key == &kVolumeEffect || key == &kBrightnessEffect;
+        const int size = key == &kManualOnset ? 8 : effect ? 6 : 7;
+        DrawKeycap(p, key->rect, QString::fromLatin1(key->name), lit, size, effect ? 0.0 : 1.0);
         p.restore();
     }
     for (const auto& [key, up] : {std::pair{&kOctaveUp, true}, std::pair{&kOctaveDown, false}}) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace cantalo::skin {
@@ -127,10 +128,15 @@ void DrawLetters(Artwork& art)
     art[444] = blank;
 
     for (const NamingStyle& style : kStyles) {
-        // One size for a whole style, the largest at which its widest syllable fits.
+        // One size for a whole style, the largest at which its widest syllable fits; syllables of
+        // two or three letters are set condensed so they stay large.
+        bool condensed = false;
+        for (const Syllable& s : style.degrees) {
+            condensed = condensed || std::strlen(s.text) > 1;
+        }
         int size = 40;
         for (; size > 12; --size) {
-            const QFontMetricsF metrics(NoteFont(size, false));
+            const QFontMetricsF metrics(NoteFont(size, condensed));
             double widest = 0;
             for (const Syllable& s : style.degrees) {
                 widest = std::max(widest, metrics.tightBoundingRect(s.text).width());
@@ -141,7 +147,7 @@ void DrawLetters(Artwork& art)
         }
         for (const Syllable& s : style.degrees) {
             QImage glyph = blank.copy();
-            DrawCentred(glyph, QString::fromUtf8(s.text), NoteFont(size, false), 16.0,
+            DrawCentred(glyph, QString::fromUtf8(s.text), NoteFont(size, condensed), 16.0,
                         kLetterBaseline, kInk);
             art[s.resource] = glyph;
         }

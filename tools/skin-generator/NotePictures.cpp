@@ -1,0 +1,393 @@
+// The note display's pictures: syllable letters, accidentals, octave digits and frequency
+// glyphs on the white card, the staff note, the ottava lines and the keyboard strip.
+
+#include "Artwork.h"
+#include "Look.h"
+#include "PanelLayout.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace cantalo::skin {
+namespace {
+
+// Rows on which the letters, the octave digit and the frequency digits stand.
+constexpr int kLetterBaseline = 38; // panel row 85
+constexpr int kOctaveBaseline = 15; // panel row 85
+constexpr int kFrequencyBaseline = 12;
+
+struct Syllable
+{
+    int resource;
+    const char* text;
+};
+
+struct NamingStyle
+{
+    const char* name;
+    std::array<Syllable, 7> degrees; // A to G
+};
+
+constexpr std::array<NamingStyle, 4> kStyles = {{
+    {"key", {{{368, "A"}, {369, "B"}, {370, "C"}, {371, "D"}, {372, "E"}, {373, "F"}, {374, "G"}}}},
+    {"solfeggio",
+     {{{547, "La"},
+       {548, "Si"},
+       {549, "Do"},
+       {550, "Re"},
+       {551, "Mi"},
+       {552, "Fa"},
+       {553, "Sol"}}}},
+    {"solfege",
+     {{{587, "La"}, {581, "Ti"}, {585, "Do"}, {589, "Re"}, {591, "Mi"}, {593, "Fa"}, {580, "So"}}}},
+    {"deutsch",
+     {{{656, "A"}, {658, "H"}, {660, "C"}, {662, "D"}, {664, "E"}, {666, "F"}, {728, "G"}}}},
+}};
+
+QFont NoteFont(int pixelSize, bool condensed)
+{
+    QFont font(QString::fromLatin1(kLabelFamily));
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Bold);
+    font.setStretch(condensed ? QFont::SemiCondensed : QFont::Unstretched);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// Draws text centred on x, standing on the baseline row.
+void DrawCentred(QImage& image, const QString& text, const QFont& font, double centreX,
+                 int baseline, const QColor& colour)
+{
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font);
+    p.setPen(colour);
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.tightBoundingRect(text);
+    const double x = std::round(centreX - ink.width() / 2.0 - ink.left());
+    p.drawText(QPointF(x, baseline), text);
+}
+
+// A music font's sign, as high as box, centred across it, emboldened by an outline of weight.
+void PaintSign(QPainter& p, char32_t sign, const QRectF& box, const QColor& ink, double weight)
+{
+    const QString text = QString::fromUcs4(&sign, 1);
+    QPainterPath path =
+        GlyphPathByHeight(text, QString::fromLatin1(kMusicFamily), box.topLeft(), box.height());
+    path.translate(box.center().x() - path.boundingRect().center().x(), 0);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(weight > 0 ? QPen(ink, weight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                        : QPen(Qt::NoPen));
+    p.setBrush(ink);
+    p.drawPath(path);
+    p.restore();
+}
+
+void PaintSharp(QPainter& p, const QRectF& box, const QColor& ink, double weight)
+{
+    PaintSign(p, U'\u266F', box, ink, weight);
+}
+
+// The flat's belly sits at the bottom of box.
+void PaintFlat(QPainter& p, const QRectF& box, const QColor& ink, double weight)
+{
+    PaintSign(p, U'\u266D', box, ink, weight);
+}
+
+// A whole-note head: an oval with a slanted opening, filling box.
+void PaintHead(QPainter& p, const QRectF& box, const QColor& ink)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath head;
+    head.setFillRule(Qt::OddEvenFill);
+    head.addEllipse(box);
+    QPainterPath hole;
+    hole.addEllipse(
+        QRectF(-box.width() * 0.22, -box.height() * 0.30, box.width() * 0.44, box.height() * 0.60));
+    QTransform turn;
+    turn.translate(box.center().x(), box.center().y());
+    turn.rotate(-38);
+    head.addPath(turn.map(hole));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(head);
+    p.restore();
+}
+
+void DrawLetters(Artwork& art)
+{
+    QImage blank = NewPicture(32, 46);
+    blank.fill(kPaper);
+    art[444] = blank;
+
+    for (const NamingStyle& style : kStyles) {
+        // One size for a whole style, the largest at which its widest syllable fits; syllables of
+        // two or three letters are set condensed so they stay large.
+        bool condensed = false;
+        for (const Syllable& s : style.degrees) {
+            condensed = condensed || std::strlen(s.text) > 1;
+        }
+        int size = 40;
+        for (; size > 12; --size) {
+            const QFontMetricsF metrics(NoteFont(size, condensed));
+            double widest = 0;
+            for (const Syllable& s : style.degrees) {
+                widest = std::max(widest, metrics.tightBoundingRect(s.text).width());
+            }
+            if (widest <= 29.0) {
+                break;
+            }
+        }
+        for (const Syllable& s : style.degrees) {
+            QImage glyph = blank.copy();
+            DrawCentred(glyph, QString::fromUtf8(s.text), NoteFont(size, condensed), 16.0,
+                        kLetterBaseline, kInk);
+            art[s.resource] = glyph;
+        }
+    }
+}
+
+void DrawAccidentals(Artwork& art)
+{
+    QImage blank = NewPicture(16, 46);
+    blank.fill(kPaper);
+    art[445] = blank;
+
+    // Raised beside the letter, as a sharp or flat is written after a note name.
+    QImage sharp = blank.copy();
+    {
+        QPainter p(&sharp);
+        PaintSharp(p, QRectF(2.0, 8.0, 11.0, 21.0), kInk, 1.2);
+    }
+    art[376] = sharp;
+
+    QImage flat = blank.copy();
+    {
+        QPainter p(&flat);
+        PaintFlat(p, QRectF(3.0, 7.0, 10.0, 22.0), kInk, 1.2);
+    }
+    art[375] = flat;
+}
+
+void DrawOctaveDigits(Artwork& art)
+{
+    QImage blank = NewPicture(14, 20);
+    blank.fill(kPaper);
+    art[386] = blank;
+    for (int d = 0; d <= 8; ++d) {
+        QImage glyph = blank.copy();
+        DrawCentred(glyph, QString::number(d), NoteFont(17, false), 7.0, kOctaveBaseline,
+                    Mix(kInk, kPaper, 0.25));
+        art[377 + d] = glyph;
+    }
+}
+
+void DrawFrequencyGlyphs(Artwork& art)
+{
+    const QColor ink = Mix(kInk, kPaper, 0.2);
+    QImage blank = NewPicture(8, 15);
+    blank.fill(kPaper);
+    art[446] = blank;
+    for (int d = 0; d <= 9; ++d) {
+        QImage glyph = blank.copy();
+        DrawCentred(glyph, QString::number(d), NoteFont(12, true), 4.0, kFrequencyBaseline, ink);
+        art[356 + d] = glyph;
+    }
+
+    QImage point = NewPicture(4, 15);
+    point.fill(kPaper);
+    {
+        QPainter p(&point);
+        p.fillRect(QRect(1, kFrequencyBaseline - 2, 2, 2), ink);
+    }
+    art[366] = point;
+
+    QImage hertz = NewPicture(12, 15);
+    hertz.fill(kPaper);
+    DrawCentred(hertz, QStringLiteral("Hz"), NoteFont(10, true), 6.0, kFrequencyBaseline, ink);
+    art[367] = hertz;
+}
+
+} // namespace
+
+void DrawNoteGlyphs(Artwork& art)
+{
+    DrawLetters(art);
+    DrawAccidentals(art);
+    DrawOctaveDigits(art);
+    DrawFrequencyGlyphs(art);
+}
+
+void DrawStaffPictures(Artwork& art)
+{
+    // The staff note: cells of 12 by 22 centred on row 11, the row a staff line crosses when
+    // the head sits on it. Transparent, so the staff lines run on through the signs and the head.
+    QImage strip = NewPicture(49, 22, true);
+    {
+        QPainter p(&strip);
+        PaintSharp(p, QRectF(2.0, 3.5, 8.0, 16.0), kInk, 0.5);
+        PaintFlat(p, QRectF(15.0, 0.0, 7.0, 14.5), kInk, 0.5);
+        PaintHead(p, QRectF(24.5, 7.2, 11.0, 8.6), kInk);
+    }
+    art[726] = strip;
+
+    // Ottava lines on white: a numeral, a dashed line and a hook toward the staff. Only the part
+    // each mark copies is drawn: 8va at (28, 2) 40 by 10, 15va at (23, 2) 45 by 9, 8va bassa at
+    // (6, 4) 61 by 7.
+    struct Ottava
+    {
+        int resource;
+        const char* text;
+        QRect part;
+        bool below;
+    };
+    const std::array<Ottava, 3> ottavas = {{
+        {722, "8va", QRect(28, 2, 40, 10), false},
+        {720, "15ma", QRect(23, 2, 45, 9), false},
+        {723, "8vb", QRect(6, 4, 61, 7), true},
+    }};
+    for (const Ottava& o : ottavas) {
+        QImage image = NewPicture(70, 14);
+        image.fill(kPaper);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        QFont font(QString::fromLatin1(kMusicFamily));
+        font.setBold(true);
+        font.setItalic(true);
+        font.setPixelSize(o.below ? 9 : 11);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        p.setFont(font);
+        p.setPen(kInk);
+        const QFontMetricsF metrics(font);
+        const QRectF ink = metrics.tightBoundingRect(QString::fromLatin1(o.text));
+        const int baseline = o.below ? o.part.bottom() : o.part.top() + 7;
+        const double textX = o.part.left() - ink.left();
+        p.drawText(QPointF(textX, baseline), QString::fromLatin1(o.text));
+
+        const int lineY = o.below ? o.part.bottom() : o.part.top() + 1;
+        const int dashStart = static_cast<int>(std::ceil(textX + ink.right())) + 3;
+        const int end = o.part.right() - 1;
+        for (int x = dashStart; x <= end - 2; x += 5) {
+            p.fillRect(QRect(x, lineY, std::min(3, end - 1 - x), 1), kInk);
+        }
+        // The hook points at the notes it covers: down over the treble, up under the bass.
+        if (o.below) {
+            p.fillRect(QRect(end, o.part.top() + 1, 1, lineY - o.part.top()), kInk);
+        } else {
+            p.fillRect(QRect(end, lineY, 1, o.part.bottom() - lineY), kInk);
+        }
+        p.end();
+        art[o.resource] = image;
+    }
+}
+
+void DrawKeyboard(Artwork& art)
+{
+    // 52 white keys 9 pixels apart from A0: 8 columns of key and a separator on the ninth.
+    // Black keys are 7 wide, centred on the separator, over rows 0 to 14. Rows 22 to 24 are the
+    // keys' front edge, which a highlight leaves alone.
+    constexpr int kKeys = 52;
+    constexpr int kBlackRows = 15;
+    constexpr int kLitRows = 22;
+    const QColor ivoryTop(236, 234, 226);
+    const QColor ivory(250, 249, 244);
+    const QColor separator(138, 138, 134);
+    const QColor lip(206, 204, 196);
+    const QColor lipShadow(118, 118, 114);
+    const QColor blackTop(70, 72, 78);
+    const QColor black(24, 25, 28);
+    const QColor litTop(255, 226, 120);
+    const QColor lit(255, 205, 60);
+    const QColor litBlackTop(240, 196, 70);
+    const QColor litBlack(176, 120, 12);
+
+    const auto hasBlackAfter = [](int key) {
+        const int letter = key % 7; // 0 = A, 1 = B, 2 = C, ... 6 = G
+        return letter != 1 && letter != 4 && key < kKeys - 1;
+    };
+    const auto whiteColumn = [&](QImage& img, int x, bool highlighted) {
+        for (int y = 0; y < 25; ++y) {
+            QColor c;
+            if (y >= kLitRows) {
+                c = y == 24 ? lipShadow : lip;
+            } else if (highlighted) {
+                c = Mix(litTop, lit, std::min(1.0, y / 8.0));
+            } else {
+                c = Mix(ivoryTop, ivory, std::min(1.0, y / 6.0));
+            }
+            img.setPixelColor(x, y, c);
+        }
+    };
+    const auto separatorColumn = [&](QImage& img, int x) {
+        for (int y = 0; y < 25; ++y) {
+            img.setPixelColor(x, y, y == 24 ? lipShadow : separator);
+        }
+    };
+    const auto blackColumn = [&](QImage& img, int x, int column, bool highlighted) {
+        for (int y = 0; y < kBlackRows; ++y) {
+            QColor c = highlighted ? Mix(litBlack, litBlackTop, column == 1 ? 0.7 : 0.0)
+                                   : Mix(black, blackTop, column == 1 ? 0.6 : 0.0);
+            if (y == kBlackRows - 1 || y == kBlackRows - 2) {
+                c = highlighted ? Mix(litBlack, litBlackTop, 0.35) : Mix(black, blackTop, 0.35);
+            }
+            img.setPixelColor(x, y, c);
+        }
+    };
+
+    // One key cell, 9 columns: the white key, with the neighbouring black keys over its corners.
+    const auto keyCell = [&](QImage& img, int x0, int key, bool highlighted) {
+        for (int c = 0; c < 8; ++c) {
+            if (x0 + c < img.width()) {
+                whiteColumn(img, x0 + c, highlighted);
+            }
+        }
+        if (x0 + 8 < img.width()) {
+            separatorColumn(img, x0 + 8);
+        }
+        if (key > 0 && hasBlackAfter(key - 1)) {
+            for (int c = 0; c < 3; ++c) {
+                blackColumn(img, x0 + c, 4 + c, false);
+            }
+        }
+        if (hasBlackAfter(key)) {
+            for (int c = 5; c < 9; ++c) {
+                if (x0 + c < img.width()) {
+                    blackColumn(img, x0 + c, c - 5, false);
+                }
+            }
+        }
+    };
+
+    QImage strip = NewPicture(467, 25);
+    for (int key = 0; key < kKeys; ++key) {
+        keyCell(strip, 9 * key, key, false);
+    }
+    art[315] = strip;
+
+    // White-key highlights by the black keys beside them: A0 (right), A (both), B (left), C8.
+    const std::array<std::pair<int, int>, 4> whites = {{{321, 0}, {325, 7}, {329, 1}, {455, 51}}};
+    for (const auto& [resource, key] : whites) {
+        QImage cell = NewPicture(9, 25);
+        keyCell(cell, 0, key, true);
+        if (key == 51) {
+            separatorColumn(cell, 8); // past the strip's end, never shown
+        }
+        art[resource] = cell;
+    }
+
+    // Black-key highlight: the key over rows 0 to 14 and the white keys below it, as in the strip.
+    QImage black7 = strip.copy(9 - 4, 0, 7, 25);
+    for (int c = 0; c < 7; ++c) {
+        blackColumn(black7, c, c, true);
+    }
+    art[317] = black7;
+}
+
+} // namespace cantalo::skin

@@ -1,0 +1,246 @@
+#include "Review.h"
+
+#include "Look.h"
+#include "PanelLayout.h"
+#include "ui/PictureSpec.h"
+
+#include <QDir>
+#include <QFont>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace cantalo::skin {
+namespace {
+
+QColor OutlineColour(Part part)
+{
+    switch (part) {
+    case Part::Button:
+        return QColor(255, 64, 64);
+    case Part::PushButton:
+        return QColor(255, 140, 0);
+    case Part::Lamp:
+        return QColor(255, 255, 0);
+    case Part::Switch:
+        return QColor(255, 0, 255);
+    case Part::Display:
+        return QColor(0, 255, 128);
+    case Part::Knob:
+        return QColor(0, 160, 255);
+    case Part::Travel:
+        return QColor(160, 160, 255);
+    }
+    return Qt::white;
+}
+
+void Outline(QPainter& p, const Control& c)
+{
+    p.setPen(OutlineColour(c.part));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(c.rect.adjusted(0, 0, -1, -1));
+}
+
+QImage Outlined(const QImage& skin)
+{
+    QImage image = skin.copy();
+    QPainter p(&image);
+    for (const Control* c : kButtons) {
+        Outline(p, *c);
+    }
+    for (const Control& c : kZoomMarks) {
+        Outline(p, c);
+    }
+    for (const Control* c : kLamps) {
+        Outline(p, *c);
+    }
+    Outline(p, kPowerSwitch);
+    for (const Control* c : kDisplays) {
+        Outline(p, *c);
+    }
+    return image;
+}
+
+void Blit(QPainter& p, const Artwork& art, int resource, QPoint at)
+{
+    p.drawImage(at, art.at(resource));
+}
+
+void BlitFrame(QPainter& p, const Artwork& art, int resource, int frameWidth, int frame, QPoint at)
+{
+    const QImage& strip = art.at(resource);
+    p.drawImage(at, strip.copy(frame * frameWidth, 0, frameWidth, strip.height()));
+}
+
+// The panel while note 61 (C sharp 4) sounds: what the controls draw from these pictures.
+QImage Dressed(const Artwork& art)
+{
+    const QImage& normal = art.at(ui::kNormalSkin);
+    const QImage& lit = art.at(ui::kLitSkin);
+    QImage image = normal.copy();
+    QPainter p(&image);
+
+    // Lit states cut from the lit skin.
+    for (const Control* c : {&kMidiOut, &kOn, &kWaveform, &kBendEffect, &kVolumeEffect, &kMic,
+                             &kBendLamp, &kVolumeLamp, &kOnsetLamp, &kNoisePrintLamp}) {
+        p.drawImage(c->rect.topLeft(), lit.copy(c->rect));
+    }
+    p.drawImage(kZoomMarks[5].rect.topLeft(), lit.copy(kZoomMarks[5].rect));
+    BlitFrame(p, art, 711, 25, 5, kZoomKnob.rect.topLeft());
+    BlitFrame(p, art, 712, 25, 18, kOnsetKnob.rect.topLeft());
+    BlitFrame(p, art, 713, 20, 47, kInputLever.rect.topLeft());
+
+    // Scope: a waveform at zoom 16.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(kTrace);
+    QPoint last;
+    for (int x = 0; x <= 466; ++x) {
+        const double s = 0.045 * std::sin(x * 0.11) + 0.015 * std::sin(x * 0.33 + 1.0);
+        const int row = std::clamp(static_cast<int>(std::floor(16 * s * 40 + 33.5)), 0, 67);
+        const QPoint pt(kScope.rect.left() + x, kScope.rect.top() + row);
+        if (x > 0) {
+            p.drawLine(last, pt);
+        }
+        last = pt;
+    }
+
+    // Readouts: "Zoom x16", "277.18Hz", "-35.50dB".
+    const auto cells = [&](QPoint at, std::initializer_list<std::pair<int, int>> glyphs) {
+        for (const auto& [resource, x] : glyphs) {
+            Blit(p, art, resource, at + QPoint(x, 0));
+        }
+    };
+    cells(kZoomReadout.rect.topLeft(), {{452, 0}, {453, 30}, {336, 38}, {341, 46}});
+    cells(kFrequencyReadout.rect.topLeft(),
+          {{451, 0}, {337, 8}, {342, 16}, {342, 24}, {345, 32}, {336, 36}, {343, 44}, {333, 52}});
+    cells(kLevelReadout.rect.topLeft(),
+          {{346, 0}, {451, 8}, {338, 16}, {340, 24}, {345, 32}, {340, 36}, {335, 44}, {332, 52}});
+
+    // Level meter at -35.5 with the marks of levers 218, 258, 288.
+    {
+        const QPoint m = kLevelMeter.rect.topLeft();
+        Blit(p, art, 670, m);
+        const int r = static_cast<int>(35.5 * 0.509090909090909);
+        const int minRow = 288 - 212;
+        p.drawImage(m + QPoint(1, r + 1), art.at(672).copy(0, r + 1, 5, 110 - r));
+        p.drawImage(m + QPoint(1, minRow), art.at(669).copy(0, minRow, 5, 111 - minRow));
+        p.setPen(kTrace);
+        for (int row : {218 - 212, 258 - 212, minRow}) {
+            p.drawLine(m + QPoint(0, row), m + QPoint(6, row));
+        }
+        Blit(p, art, 671, QPoint(586, 218 - 7));
+        Blit(p, art, 4061, QPoint(586, 258 - 7));
+        Blit(p, art, 671, QPoint(586, 288 - 7));
+    }
+
+    // Effect meters.
+    const auto marker = [&](const Control& meter, int value, const QColor& colour) {
+        const int row = static_cast<int>((1.0 - value / 127.0) * 66);
+        p.fillRect(QRect(meter.rect.left(), meter.rect.top() + row, 7, 3), colour);
+    };
+    marker(kBendMeter, 70, kBendMarker);
+    marker(kVolumeMeter, 96, kVolumeMarker);
+    marker(kBrightnessMeter, 64, kBendMarker);
+
+    // Note range 9 to 51 with its levers, and the keyboard with C sharp 4 lit.
+    p.setPen(kRangeFrame);
+    p.setBrush(kRangeFill);
+    const QRect bar = kRangeBar.rect;
+    p.drawRect(QRect(bar.left() + 81, bar.top(), 467 - 81, 8).adjusted(0, 0, -1, -1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    Blit(p, art, 667, QPoint(9 * 9 + 82, 291));
+    Blit(p, art, 667, QPoint(549, 291));
+    const int whiteKeysBelow = 24; // A0 to C4
+    p.drawImage(kKeyboard.rect.topLeft() + QPoint(9 * whiteKeysBelow - 4, 0),
+                art.at(317).copy(0, 0, 7, 22));
+
+    // Note display: C sharp 4, 277.18 Hz, head at step 16 with a sharp.
+    Blit(p, art, 370, kNoteName.rect.topLeft());
+    Blit(p, art, 376, kNoteName.rect.topLeft() + QPoint(32, 0));
+    Blit(p, art, 381, kNoteOctave.rect.topLeft());
+    cells(kNoteFrequency.rect.topLeft(),
+          {{446, 0}, {358, 8}, {363, 16}, {363, 24}, {366, 32}, {357, 36}, {364, 44}, {367, 54}});
+    const int top = 147 - 4 * 16;
+    p.drawImage(QPoint(kStaffNoteX, top), art.at(726).copy(0, 0, 12, 22));
+    p.drawImage(QPoint(kStaffNoteX + 12, top), art.at(726).copy(24, 0, 12, 22));
+    // An 8va line as note 95 would show it.
+    p.drawImage(QPoint(135, 15), art.at(722).copy(28, 2, 40, 10));
+
+    // Octave +1 and the text windows in the panel's bold sans-serif, 11 pixels.
+    p.drawImage(kOctaveWheel.rect.topLeft(), art.at(741).copy(100, 0, 10, 11));
+    p.drawImage(kOctaveWheel.rect.topLeft() + QPoint(11, 0), art.at(741).copy(10, 0, 9, 11));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.setClipRect(kInstrumentName.rect);
+    p.drawText(kInstrumentName.rect, Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("Acoustic Grand Piano"));
+    p.setClipRect(kPresetName.rect);
+    p.drawText(kPresetName.rect, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Default"));
+    return image;
+}
+
+// The small pictures side by side on a grey ground, to look at magnified.
+QImage Sheet(const Artwork& art)
+{
+    QImage sheet(700, 330, QImage::Format_RGB32);
+    sheet.fill(QColor(128, 128, 128));
+    QPainter p(&sheet);
+    int x = 4;
+    int y = 4;
+    int rowHeight = 0;
+    for (const auto& [resource, picture] : art) {
+        if (resource == ui::kNormalSkin || resource == ui::kLitSkin || resource == 712 ||
+            resource == 713) {
+            continue;
+        }
+        if (x + picture.width() > sheet.width() - 4) {
+            x = 4;
+            y += rowHeight + 4;
+            rowHeight = 0;
+        }
+        p.drawImage(x, y, picture);
+        x += picture.width() + 4;
+        rowHeight = std::max(rowHeight, picture.height());
+    }
+    y += rowHeight + 4;
+    p.drawImage(4, y, art.at(712).copy(0, 0, 27 * 25, 22));
+    y += 26;
+    p.drawImage(4, y, art.at(713).copy(0, 0, 32 * 20, 79));
+    return sheet;
+}
+
+bool Save(const QImage& image, const QDir& dir, const QString& name)
+{
+    const QImage big =
+        image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const bool ok = image.save(dir.filePath(name + QStringLiteral(".png"))) &&
+                    big.save(dir.filePath(name + QStringLiteral("-3x.png")));
+    if (!ok) {
+        std::fprintf(stderr, "orc-skin-generator: cannot write %s\n",
+                     qPrintable(dir.filePath(name)));
+    }
+    return ok;
+}
+
+} // namespace
+
+bool WriteReview(const Artwork& art, const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "orc-skin-generator: cannot create %s\n", qPrintable(folder));
+        return false;
+    }
+    return Save(Outlined(art.at(ui::kNormalSkin)), dir, QStringLiteral("panel-outlined")) &&
+           Save(art.at(ui::kLitSkin), dir, QStringLiteral("panel-lit")) &&
+           Save(Dressed(art), dir, QStringLiteral("panel-dressed")) &&
+           Save(Sheet(art), dir, QStringLiteral("pictures-sheet"));
+}
+
+} // namespace cantalo::skin

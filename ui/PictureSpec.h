@@ -1,0 +1,31 @@
+#pragma once
+// The panel's pictures by resource number: the file each one is drawn in, its size and how its
+// frames are laid out. Controls cut their frames and glyphs by these numbers; the skin
+// generator draws every file at exactly these sizes.
+
+#include <span>
+
+namespace cantalo::ui {
+
+struct PictureSpec
+{
+    int resource;
+    const char* file; // name inside the picture folder, compiled in under ":/pictures/"
+    int width;
+    int height;
+    int frames;     // frames side by side from x 0, each frameWidth wide and the full height
+    int frameWidth; // the whole width for a single picture; columns past the last frame unused
+    bool keyed;     // black (0, 0, 0) is transparent: the control draws it over the skin
+};
+
+// The resource numbers of the two panel skins.
+constexpr int kNormalSkin = 715;
+constexpr int kLitSkin = 714;
+
+// Every picture, grouped by the control that shows it.
+std::span<const PictureSpec> PictureSpecs();
+
+// The picture of a resource number, or null for a number that has none.
+const PictureSpec* FindPictureSpec(int resource);
+
+} // namespace cantalo::ui

@@ -1,0 +1,94 @@
+#include "ui/Pictures.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QString>
+
+#include <map>
+#include <mutex>
+
+// The pictures live in a static library, whose resources a program does not register by itself.
+static void RegisterPictureResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace cantalo::ui {
+namespace {
+
+// Pictures by resource number, filled on first use. The controls run on the user-interface
+// thread only; the cache is emptied when the application object goes, before Qt's pixmap
+// machinery does.
+std::map<int, QPixmap>& Cache()
+{
+    static std::map<int, QPixmap> cache;
+    return cache;
+}
+
+void ClearCache()
+{
+    Cache().clear();
+}
+
+QImage WithKeyAsAlpha(const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == qRgb(0, 0, 0)) {
+                row[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+    }
+    return image;
+}
+
+QPixmap Load(const PictureSpec& spec)
+{
+    QImage image(QStringLiteral(":/pictures/") + QString::fromLatin1(spec.file));
+    if (image.isNull()) {
+        return {};
+    }
+    if (spec.keyed) {
+        image = WithKeyAsAlpha(image);
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QPixmap Picture(int resource)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        RegisterPictureResources();
+        qAddPostRoutine(ClearCache);
+    });
+
+    const PictureSpec* spec = FindPictureSpec(resource);
+    if (spec == nullptr) {
+        return {};
+    }
+    auto& cache = Cache();
+    auto it = cache.find(resource);
+    if (it == cache.end()) {
+        it = cache.emplace(resource, Load(*spec)).first;
+    }
+    return it->second;
+}
+
+QPixmap PictureFrame(int resource, int frame)
+{
+    const PictureSpec* spec = FindPictureSpec(resource);
+    if (spec == nullptr || frame < 0 || frame >= spec->frames) {
+        return {};
+    }
+    const QPixmap picture = Picture(resource);
+    if (picture.isNull()) {
+        return {};
+    }
+    return picture.copy(frame * spec->frameWidth, 0, spec->frameWidth, spec->height);
+}
+
+} // namespace cantalo::ui

@@ -1,0 +1,11 @@
+# The desktop program's buttons, single instance and panel, with Qt's offscreen platform.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_executable(ui_buttons_tests ButtonsTest.cpp)
+set_target_properties(ui_buttons_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_buttons_tests PRIVATE orc_ui Qt6::Test)
+target_compile_definitions(ui_buttons_tests PRIVATE ORC_PROGRAM_PATH="$<TARGET_FILE:orcantalo>")
+add_dependencies(ui_buttons_tests orcantalo)
+add_test(NAME ui_buttons_tests COMMAND ui_buttons_tests)
+set_tests_properties(ui_buttons_tests PROPERTIES TIMEOUT 60
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_AUDIO_API=alsa")

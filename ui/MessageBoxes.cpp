@@ -1,0 +1,52 @@
+#include "ui/MessageBoxes.h"
+
+#include <QMessageBox>
+
+#include "base/StderrPresenter.h"
+
+namespace cantalo::ui {
+
+int MessageBoxes::ShowMessage(int stringNumber, int kind)
+{
+    return ShowText(StringText(stringNumber), kind);
+}
+
+void MessageBoxes::ShowFileError(int cause, const std::string& prefix)
+{
+    ShowText(prefix + FileErrorText(cause), kMessageError);
+}
+
+bool MessageBoxes::OnStandardError()
+{
+    static const bool onStderr = qgetenv("ORC_MESSAGE_BOXES") == "stderr";
+    return onStderr;
+}
+
+int MessageBoxes::ShowText(const std::string& text, int kind)
+{
+    if (OnStandardError()) {
+        StderrPresenter lines;
+        return lines.ShowText(text, kind);
+    }
+    const QString body = QString::fromStdString(text);
+    const QString notice = QString::fromStdString(StringText(strings::kNoticeCaption));
+    switch (kind) {
+    case kMessageError: {
+        QMessageBox::critical(owner_, QString::fromStdString(StringText(strings::kErrorCaption)),
+                              body);
+        return kButtonOk;
+    }
+    case kMessageNotice:
+        QMessageBox::information(owner_, notice, body);
+        return kButtonOk;
+    case kMessageQuestion:
+        return QMessageBox::question(owner_, notice, body, QMessageBox::Yes | QMessageBox::No) ==
+                       QMessageBox::Yes
+                   ? kButtonYes
+                   : kButtonNo;
+    default:
+        return 0;
+    }
+}
+
+} // namespace cantalo::ui

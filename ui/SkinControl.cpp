@@ -1,0 +1,47 @@
+#include "ui/SkinControl.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+
+#include "base/Messages.h"
+
+namespace cantalo::ui {
+
+SkinControl::SkinControl(QWidget* panel, const QRect& rect, int tooltip, bool interactive)
+    : QWidget(panel)
+{
+    setGeometry(rect);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (tooltip != 0)
+        setToolTip(QString::fromStdString(StringText(tooltip)));
+    if (interactive) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+QPixmap SkinControl::Cut(const QPixmap& skin) const
+{
+    return skin.copy(geometry());
+}
+
+void SkinControl::Show(const QPixmap& picture)
+{
+    work_ = picture;
+    update();
+}
+
+void SkinControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, work_);
+}
+
+void SkinControl::enterEvent(QEnterEvent* event)
+{
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::MouseFocusReason);
+    QWidget::enterEvent(event);
+}
+
+} // namespace cantalo::ui

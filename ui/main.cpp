@@ -1,0 +1,67 @@
+// orcantalo: the desktop program. One instance per user; the main window is the skinned panel.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+#include "app/AppSettings.h"
+#include "base/Messages.h"
+#include "ui/MainFrame.h"
+#include "ui/MainPanelWidget.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QuitOnSignals.h"
+#include "ui/SingleInstance.h"
+
+namespace {
+
+std::string Translate(const char* text)
+{
+    return QCoreApplication::translate("Messages", text).toStdString();
+}
+
+// A plain box with OK under the program's title: the main window does not exist yet.
+void ShowAlreadyRunning()
+{
+    using namespace cantalo;
+    const std::string text = StringText(strings::kAlreadyRunning);
+    if (ui::MessageBoxes::OnStandardError()) {
+        std::fprintf(stderr, "NOTICE: %s\n", text.c_str());
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(StringText(strings::kTitle)),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace cantalo;
+    // Pixel art: scale by whole numbers only, so that nothing blurs and no seams open.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(AppSettings::kCompany);
+    QCoreApplication::setApplicationName(AppSettings::kApplication);
+    SetTranslator(&Translate);
+
+    ui::MessageBoxes messages;
+    ui::SingleInstance instance;
+    if (!instance.Claim()) {
+        ShowAlreadyRunning();
+        instance.AskRunningToRaise();
+        return 0;
+    }
+    ui::QuitOnSignals quitOnSignals;
+
+    AppSettings settings;
+    ui::MainFrame frame(messages, settings);
+    QObject::connect(&instance, &ui::SingleInstance::RaiseRequested, &frame, &ui::MainFrame::Raise);
+    // A logout or SIGTERM that ends the event loop still stores the settings.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &frame,
+                     [&frame] { frame.PanelWidget().Panel().StoreSettings(); });
+    frame.show();
+    return application.exec();
+}

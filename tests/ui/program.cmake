@@ -9,3 +9,11 @@ add_dependencies(ui_buttons_tests orcantalo)
 add_test(NAME ui_buttons_tests COMMAND ui_buttons_tests)
 set_tests_properties(ui_buttons_tests PROPERTIES TIMEOUT 60
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_AUDIO_API=alsa")
+
+# The program for real under a JACK server of the test's own.
+add_executable(ui_live_tests PanelLiveTest.cpp)
+set_target_properties(ui_live_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_live_tests PRIVATE orc_ui orc_test_support Qt6::Test)
+add_test(NAME ui_live_tests COMMAND ui_live_tests)
+set_tests_properties(ui_live_tests PROPERTIES TIMEOUT 90 LABELS jack RESOURCE_LOCK jackd
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_MESSAGE_BOXES=stderr")

@@ -250,7 +250,7 @@ void DrawStaffPictures(Artwork& art)
     };
     const std::array<Ottava, 3> ottavas = {{
         {722, "8va", QRect(28, 2, 40, 10), false},
-        {720, "15ma", QRect(23, 2, 45, 9), false},
+        {720, "15va", QRect(23, 2, 45, 9), false},
         {723, "8vb", QRect(6, 4, 61, 7), true},
     }};
     for (const Ottava& o : ottavas) {

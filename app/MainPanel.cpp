@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/Commands.h"
 #include "app/GeneralMidi.h"
@@ -173,8 +174,17 @@ void MainPanel::OnConverterError(int code)
     events_.Wake();
 }
 
+void MainPanel::MeasureApplications(bool on)
+{
+    measuring_ = on;
+    applications_.clear();
+    if (on)
+        applications_.reserve(100000);
+}
+
 void MainPanel::ApplyEvents()
 {
+    const auto started = std::chrono::steady_clock::now();
     const std::uint64_t run = run_.load(std::memory_order_acquire);
     int reports = 0;
     ConverterEvent event;
@@ -202,6 +212,11 @@ void MainPanel::ApplyEvents()
     if (const DisplayFrame* frame = events_.TakeDisplay();
         frame != nullptr && frame->run == run && running_)
         view_.ShowReport(*frame);
+    if (measuring_ && reports > 0 && applications_.size() < applications_.capacity())
+        applications_.push_back(
+            {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                 .count(),
+             reports});
     emit EventsApplied(reports);
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/ConverterEvents.h"
@@ -99,6 +100,15 @@ public:
     // Reports applied since construction, and reports the window thread could not take.
     std::uint64_t ReportsApplied() const { return reportsApplied_; }
     std::uint64_t ReportsDropped() const { return events_.Dropped(); }
+    // While on, how long each application of arrived events took, with the number of reports
+    // in it (for the benchmark of the window's cost per report).
+    struct Application
+    {
+        double milliseconds;
+        int reports;
+    };
+    void MeasureApplications(bool on);
+    const std::vector<Application>& Applications() const { return applications_; }
 
 signals:
     // After the events that arrived together were applied; `reports` of them were reports.
@@ -152,6 +162,8 @@ private:
     bool shutDown_ = false;
     std::atomic<std::uint64_t> run_{0}; // the run the converter's callbacks belong to
     std::uint64_t reportsApplied_ = 0;
+    bool measuring_ = false;
+    std::vector<Application> applications_;
 
     std::unique_ptr<MidiDevice> ownDevice_;
     MidiDevice* device_ = nullptr;

@@ -77,6 +77,9 @@ int FluidSynthDevice::Open()
     fluid_settings_setstr(settings, "audio.jack.id", clientName_.c_str());
     fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
     fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
+    // The General MIDI SoundFont holds 140 MB of samples; only those of the programs played
+    // are read into memory, when they are first needed.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
 
     synth->synth.reset(new_fluid_synth(settings));
     if (!synth->synth) {

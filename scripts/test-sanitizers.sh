@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the project twice more, with the address and undefined-behaviour sanitizers and with the
-# thread sanitizer, each in a build folder of its own, and runs the tests under them (all but the
-# transcription evaluation, which only runs the converter program). Not part of the test command:
+# thread sanitizer, each in a build folder of its own, and runs the tests under them (see below
+# for the few left out). Not part of the test command:
 #   bash scripts/test-sanitizers.sh [address|thread]   (both when no argument is given)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" >/dev/null
 
 run_variant() {
-    local name="$1" sanitize="$2"
+    local name="$1" sanitize="$2" exclude="$3"
     local build="$root/build-$name"
     echo "== $name sanitizer build in $build" >&2
     if [[ ! -f "$build/CMakeCache.txt" ]]; then
@@ -23,16 +23,23 @@ run_variant() {
         export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
-        ctest --output-on-failure --parallel "$(nproc)" -E '^evaluate' --timeout 600
+        ctest --output-on-failure --parallel "$(nproc)" -E "$exclude" --timeout 600
     )
 }
 
+# The transcription evaluation only runs the converter program. Under the thread sanitizer the
+# widget tests are left out too: Qt's own threads (its thread pool, the font database) synchronise
+# inside the uninstrumented Qt libraries, which the sanitizer reports as races; the panel's logic,
+# where the converter's thread meets the window thread, is tested under it (panel_tests).
+address_exclude='^evaluate'
+thread_exclude='^evaluate|^ui_'
+
 case "${1:-both}" in
-address) run_variant asan address,undefined ;;
-thread) run_variant tsan thread ;;
+address) run_variant asan address,undefined "$address_exclude" ;;
+thread) run_variant tsan thread "$thread_exclude" ;;
 both)
-    run_variant asan address,undefined
-    run_variant tsan thread
+    run_variant asan address,undefined "$address_exclude"
+    run_variant tsan thread "$thread_exclude"
     ;;
 *)
     echo "usage: $0 [address|thread]" >&2

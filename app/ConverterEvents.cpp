@@ -65,15 +65,19 @@ void ConverterEvents::PublishDisplay(const NoteEvent& report, std::uint64_t run)
     display_->Publish();
 }
 
+void CapturedPrints::Take(const double* from11025, const double* from44100)
+{
+    has11025 = from11025 != nullptr;
+    has44100 = from44100 != nullptr;
+    if (from11025)
+        std::copy_n(from11025, print11025.size(), print11025.begin());
+    if (from44100)
+        std::copy_n(from44100, print44100.size(), print44100.begin());
+}
+
 void ConverterEvents::PublishPrints(const double* print11025, const double* print44100)
 {
-    CapturedPrints& prints = prints_->Back();
-    prints.has11025 = print11025 != nullptr;
-    prints.has44100 = print44100 != nullptr;
-    if (print11025)
-        std::copy_n(print11025, prints.print11025.size(), prints.print11025.begin());
-    if (print44100)
-        std::copy_n(print44100, prints.print44100.size(), prints.print44100.begin());
+    prints_->Back().Take(print11025, print44100);
     prints_->Publish();
 }
 

@@ -58,6 +58,9 @@ struct CapturedPrints
     NoisePrint print44100{};
     bool has11025 = false;
     bool has44100 = false;
+
+    // Keeps the first values of each print given (null: that unit had none).
+    void Take(const double* from11025, const double* from44100);
 };
 
 class ConverterEvents : public QObject

@@ -143,12 +143,7 @@ void MainPanel::OnNoisePrintCaptured(const double* print11025, const double* pri
 {
     if (OnWindowThread()) {
         CapturedPrints prints;
-        prints.has11025 = print11025 != nullptr;
-        prints.has44100 = print44100 != nullptr;
-        if (print11025)
-            std::copy_n(print11025, prints.print11025.size(), prints.print11025.begin());
-        if (print44100)
-            std::copy_n(print44100, prints.print44100.size(), prints.print44100.begin());
+        prints.Take(print11025, print44100);
         ApplyNoisePrints(prints);
         return;
     }

@@ -20,6 +20,7 @@
 #include "audio/FileSource.h"
 #include "audio/RingWriter.h"
 #include "midi/MidiDevice.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/SoundFile.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -192,16 +193,8 @@ int ThreadCount()
 
 std::string Summary(const std::string& midiFile)
 {
-    const std::string command =
-        std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + midiFile + " 2>&1";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
+    return test::CommandOutput(std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " +
+                               midiFile + " 2>&1");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/CommandOutput.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/JackTestClient.h"
 #include "tests/support/JackTonePlayer.h"
@@ -142,16 +143,8 @@ protected:
 
     std::string TakeSummary(const fs::path& take)
     {
-        const std::string command =
-            std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + take.string() + " 2>&1";
-        std::string text;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[512];
-            while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-                text.append(buffer, n);
-            pclose(pipe);
-        }
-        return text;
+        return CommandOutput(std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " +
+                             take.string() + " 2>&1");
     }
 
     JackServer server_;

@@ -83,6 +83,26 @@ void AppSettings::SetTipNumber(int number)
     SetInt(kTipNumberKey, number);
 }
 
+QString AppSettings::PlaybackMixer() const
+{
+    return store_->value("Mixer/Playback", "pavucontrol --tab=1").toString();
+}
+
+QString AppSettings::RecordMixer() const
+{
+    return store_->value("Mixer/Record", "pavucontrol --tab=2").toString();
+}
+
+QString AppSettings::Site() const
+{
+    return store_->value("Help/Site", "https://orvantis.example/cantalo/").toString();
+}
+
+QString AppSettings::Manual() const
+{
+    return store_->value("Help/Manual").toString();
+}
+
 void AppSettings::Sync()
 {
     store_->sync();

@@ -36,6 +36,15 @@ public:
     int TipNumber() const; // "Tips" / "Number", 0 by default
     void SetTipNumber(int number);
 
+    // The desktop's mixer program on its playback and its recording side, as command lines
+    // ("Mixer" / "Playback", "Mixer" / "Record"; pavucontrol's tabs by default).
+    QString PlaybackMixer() const;
+    QString RecordMixer() const;
+    // The product's web site, in front of the online pages' queries ("Help" / "Site"), and
+    // the manual's file ("Help" / "Manual"; empty: the manual installed with the program).
+    QString Site() const;
+    QString Manual() const;
+
     // Writes what is pending to the store now.
     void Sync();
 

@@ -37,12 +37,24 @@ constexpr int kVolumeEffect = 32816;
 constexpr int kBrightnessEffect = 32817;
 constexpr int kOnsetKnob = 32818; // tooltip of the onset knob
 constexpr int kManualOnset = 32819;
+constexpr int kFirstSyllableStyle = 32820; // to kLastSyllableStyle: the eight syllable styles
+constexpr int kLastSyllableStyle = 32827;
 constexpr int kPresetManagement = 32830;
 constexpr int kPreference = 32831;
 constexpr int kOctaveWheel = 32832; // tooltip of the octave wheel
 constexpr int kOctaveUp = 32833;
 constexpr int kOctaveDown = 32834;
+constexpr int kHelp = 32840;
+constexpr int kTipOfTheDay = 32841;
+constexpr int kOnlineInformation = 32842;
+constexpr int kOnlineForum = 32843;
+constexpr int kOnlineFaq = 32844;
+constexpr int kOnlineUpdate = 32845;
 constexpr int kFirstInstrument = 32874; // program 0; program p is kFirstInstrument + p
 constexpr int kFirstPreset = 33002;     // the preset menu's item i is kFirstPreset + i
+constexpr int kLastPreset = 33257;
+// The window's own commands.
+constexpr int kAbout = 57664;
+constexpr int kExit = 57665;
 
 } // namespace cantalo::commands

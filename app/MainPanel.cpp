@@ -1,6 +1,7 @@
 #include "app/MainPanel.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,12 @@ constexpr int kLampOff = 0;
 constexpr int kLampCapturing = 1;
 constexpr int kLampCaptured = 2;
 constexpr int kZoomValues[] = {1, 2, 4, 8, 16, 32, 64};
+constexpr int kHalfNoteAutomatic = 0;
+constexpr int kHalfNoteSharp = 1;
+constexpr int kHalfNoteFlat = 2;
+// The syllable style of each style command, in command order: Note Key, Deutsch Key, Solfeggio,
+// Solfege, Japanese Do-Re-Mi, Japanese Ha-Ni-Ho, Korean Do-Re-Mi, Korean Da-La-Ma.
+constexpr int kSyllableStyles[] = {0, 7, 1, 2, 3, 4, 5, 6};
 
 // The zoom each display mode remembers.
 int& RememberedZoom(Preset& p, int mode)
@@ -82,6 +89,7 @@ void MainPanel::Start()
 {
     presetFolder_ = services_.presetFolder.isEmpty() ? PreparePresetFolder(QDir::currentPath())
                                                      : services_.presetFolder;
+    ListPresets();
     autoSave_ = appSettings_.AutoSave();
     presetName_ = appSettings_.Preset();
     view_.SetPresetName(presetName_);
@@ -232,6 +240,7 @@ void MainPanel::ApplyStopped()
     running_ = false;
     view_.SetSwitchOn(false);
     view_.ClearDisplays();
+    emit StateChanged();
 }
 
 void MainPanel::ApplyNoisePrints(const CapturedPrints& prints)
@@ -276,6 +285,7 @@ void MainPanel::TurnOn()
     exporter_.BuildPrefix(settings_.program);
     if (settings_.midiOutEnabled)
         output_.OpenDevice();
+    emit StateChanged();
 }
 
 void MainPanel::TurnOff()
@@ -288,9 +298,31 @@ void MainPanel::TurnOff()
 
 bool MainPanel::RunCommand(int command)
 {
+    const bool handled = Handle(command);
+    if (handled)
+        emit StateChanged();
+    return handled;
+}
+
+bool MainPanel::Handle(int command)
+{
     using namespace commands;
     if (command >= kZoom1 && command <= kZoom64) {
         SetZoom(kZoomValues[command - kZoom1]);
+        return true;
+    }
+    if (command >= kFirstInstrument && command < kFirstInstrument + gm::kPrograms) {
+        ChooseInstrument(command - kFirstInstrument);
+        return true;
+    }
+    if (command >= kFirstPreset && command <= kLastPreset) {
+        const qsizetype index = command - kFirstPreset;
+        if (index < presets_.size())
+            LoadPreset(presets_[index]);
+        return true;
+    }
+    if (command >= kFirstSyllableStyle && command <= kLastSyllableStyle) {
+        SetSyllableStyle(kSyllableStyles[command - kFirstSyllableStyle]);
         return true;
     }
     switch (command) {
@@ -314,6 +346,27 @@ bool MainPanel::RunCommand(int command)
     case kAutoZoom:
         SetZoom(0);
         return true;
+    case kZoomIn:
+        StepZoom(+1);
+        return true;
+    case kZoomOut:
+        StepZoom(-1);
+        return true;
+    case kSharpAlways:
+        SetHalfNoteMode(kHalfNoteSharp);
+        return true;
+    case kFlatAlways:
+        SetHalfNoteMode(kHalfNoteFlat);
+        return true;
+    case kAutoHalfNote:
+        SetHalfNoteMode(kHalfNoteAutomatic);
+        return true;
+    case kVolumeControl:
+        StartMixer(appSettings_.PlaybackMixer());
+        return true;
+    case kRecordControl:
+        StartMixer(appSettings_.RecordMixer());
+        return true;
     case kPitchBendEffect:
     case kVolumeEffect:
     case kBrightnessEffect:
@@ -335,6 +388,62 @@ bool MainPanel::RunCommand(int command)
     case kCaptureNoisePrint:
         CaptureNoisePrint();
         return true;
+    default:
+        return false;
+    }
+}
+
+bool MainPanel::IsCommandEnabled(int command) const
+{
+    switch (command) {
+    case commands::kExport:
+        return CanExport();
+    case commands::kTurnOn:
+        return !running_;
+    case commands::kTurnOff:
+        return running_;
+    default:
+        return true;
+    }
+}
+
+bool MainPanel::IsCommandChecked(int command) const
+{
+    using namespace commands;
+    const Preset& p = settings_;
+    if (command >= kFirstInstrument && command < kFirstInstrument + gm::kPrograms)
+        return p.program == command - kFirstInstrument;
+    if (command >= kFirstPreset && command <= kLastPreset) {
+        const qsizetype index = command - kFirstPreset;
+        return index < presets_.size() && presets_[index] == presetName_;
+    }
+    if (command >= kFirstSyllableStyle && command <= kLastSyllableStyle)
+        return p.syllableStyle == kSyllableStyles[command - kFirstSyllableStyle];
+    switch (command) {
+    case kEnvelopeDisplay:
+    case kWaveformDisplay:
+    case kSpectrumDisplay:
+        return p.displayMode == command - kEnvelopeDisplay;
+    case kAutoZoom:
+        return p.zoomSetting == 0;
+    case kSharpAlways:
+        return p.halfNoteMode == kHalfNoteSharp;
+    case kFlatAlways:
+        return p.halfNoteMode == kHalfNoteFlat;
+    case kAutoHalfNote:
+        return p.halfNoteMode == kHalfNoteAutomatic;
+    case kMicBoost:
+        return p.micBoost != 0;
+    case kNoiseReduction:
+        return p.noiseReduction != 0;
+    case kMidiOut:
+        return p.midiOutEnabled != 0;
+    case kPitchBendEffect:
+        return p.pitchBendEffect != 0;
+    case kVolumeEffect:
+        return p.volumeEffect != 0;
+    case kBrightnessEffect:
+        return p.brightnessEffect != 0;
     default:
         return false;
     }
@@ -392,6 +501,7 @@ void MainPanel::StepOctave(int step)
 {
     output_.StepOctave(step);
     TakeMidiSettings();
+    view_.SetOctave(settings_.octave);
     SaveIfAutomatic();
 }
 
@@ -399,6 +509,7 @@ void MainPanel::SetOctave(int octave)
 {
     output_.SetOctave(octave);
     TakeMidiSettings();
+    view_.SetOctave(settings_.octave);
     SaveIfAutomatic();
 }
 
@@ -416,8 +527,7 @@ void MainPanel::ChooseInstrument(int program)
     TakeMidiSettings();
     if (engine_)
         engine_->SetInstrument(presets::kPanelMethod, presets::kPanelMethodParam);
-    const std::string_view name = gm::ProgramName(settings_.program);
-    view_.SetInstrumentName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    view_.SetInstrumentName(QString::fromStdString(gm::ProgramDisplayText(settings_.program)));
     SaveIfAutomatic();
 }
 
@@ -444,6 +554,7 @@ void MainPanel::SelectDisplayMode(int mode)
     settings_.zoomSetting = RememberedZoom(settings_, mode);
     for (int m = 0; m < kDisplayModes; ++m)
         view_.SetButtonLit(commands::kEnvelopeDisplay + m, m == mode);
+    ShowZoom();
     SaveIfAutomatic();
 }
 
@@ -453,7 +564,71 @@ void MainPanel::SetZoom(int zoom)
         return;
     settings_.zoomSetting = zoom;
     RememberedZoom(settings_, settings_.displayMode) = zoom;
+    ShowZoom();
     SaveIfAutomatic();
+}
+
+void MainPanel::SetAutoZoomScale(int scale)
+{
+    if (std::find(std::begin(kZoomValues), std::end(kZoomValues), scale) != std::end(kZoomValues))
+        settings_.autoZoomScale = scale;
+}
+
+void MainPanel::ShowZoom()
+{
+    view_.SetZoomKnob(settings_.zoomSetting);
+    view_.SetButtonLit(commands::kAutoZoom, settings_.zoomSetting == 0);
+    for (int i = 0; i < static_cast<int>(std::size(kZoomValues)); ++i)
+        view_.SetButtonLit(commands::kZoom1 + i, settings_.zoomSetting == kZoomValues[i]);
+}
+
+void MainPanel::StepZoom(int direction)
+{
+    // In automatic zoom the scale the scope chose last is the starting point, while it runs.
+    int zoom = settings_.zoomSetting;
+    if (zoom == 0) {
+        if (!running_ || settings_.autoZoomScale == 0)
+            return;
+        zoom = settings_.autoZoomScale;
+    }
+    const auto* at = std::find(std::begin(kZoomValues), std::end(kZoomValues), zoom);
+    if (at != std::end(kZoomValues)) {
+        const auto next = at + direction;
+        if (next >= std::begin(kZoomValues) && next < std::end(kZoomValues))
+            zoom = *next;
+    }
+    // Also when the step stays where it was (x64 in, x1 out): automatic zoom has ended.
+    settings_.zoomSetting = zoom;
+    RememberedZoom(settings_, settings_.displayMode) = zoom;
+    ShowZoom();
+    SaveIfAutomatic();
+}
+
+void MainPanel::SetHalfNoteMode(int mode)
+{
+    settings_.halfNoteMode = mode;
+    view_.SetHalfNoteMode(mode);
+    SaveIfAutomatic();
+}
+
+void MainPanel::SetSyllableStyle(int style)
+{
+    settings_.syllableStyle = style;
+    view_.SetSyllableStyle(style);
+    SaveIfAutomatic();
+}
+
+void MainPanel::StartMixer(const QString& commandLine)
+{
+    // No shell and no wait; a program that is not there is ignored.
+    QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty())
+        return;
+    const QString program = words.takeFirst();
+    if (services_.startProgram)
+        services_.startProgram(program, words);
+    else
+        QProcess::startDetached(program, words);
 }
 
 void MainPanel::ToggleNoiseReduction()
@@ -498,6 +673,8 @@ void MainPanel::ApplyAllSettings()
     SelectDisplayMode(settings_.displayMode);
     view_.SetButtonLit(commands::kNoiseReduction, settings_.noiseReduction != 0);
     view_.SetNoisePrintLamp(settings_.noisePrintCaptured != 0 ? kLampCaptured : kLampOff);
+    view_.SetHalfNoteMode(settings_.halfNoteMode);
+    view_.SetSyllableStyle(settings_.syllableStyle);
 }
 
 // ---- Export and presets ------------------------------------------------------------------
@@ -510,6 +687,18 @@ bool MainPanel::CanExport() const
 bool MainPanel::ExportTo(const std::string& path)
 {
     return exporter_.ExportTo(path);
+}
+
+void MainPanel::ListPresets()
+{
+    presets_.clear();
+    const QDir folder(presetFolder_);
+    for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+        // Only "NAME.set": the text after the first dot is exactly "set".
+        const qsizetype dot = file.indexOf('.');
+        if (dot > 0 && file.mid(dot + 1) == QLatin1String("set"))
+            presets_.append(file.left(dot));
+    }
 }
 
 bool MainPanel::LoadPreset(const QString& name)
@@ -548,6 +737,7 @@ bool MainPanel::SavePreset(const QString& name)
 
 void MainPanel::SaveIfAutomatic()
 {
+    ++automaticSaves_;
     if (autoSave_ && !presetName_.isEmpty() && !loading_)
         SavePreset(presetName_);
 }

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -46,6 +47,8 @@ struct PanelServices
     MidiDevice* midiDevice = nullptr;
     // The folder presets are read from and written to; by default the program's preset folder.
     QString presetFolder;
+    // Starts a program without a shell and without waiting; by default QProcess::startDetached.
+    std::function<void(const QString& program, const QStringList& arguments)> startProgram;
 };
 
 class MainPanel : public QObject, private ConverterSink
@@ -69,18 +72,25 @@ public:
 
     // Runs the handler of a command; false when the command has none here.
     bool RunCommand(int command);
+    // Whether a command can run now, and whether its menu item carries a check mark.
+    bool IsCommandEnabled(int command) const;
+    bool IsCommandChecked(int command) const;
 
     void TurnOn();
     void TurnOff();
     void StepOctave(int step);
     void SetOctave(int octave);
     void ApplyOnsetSensitivity();
+    // The scope in automatic zoom tells the scale it chose; zooming in or out starts there.
+    void SetAutoZoomScale(int scale);
 
     // Export: whether it is possible now (the converter off and a capture there), and the file.
     bool CanExport() const;
     bool ExportTo(const std::string& path);
 
-    // Presets.
+    // Presets: the names in the preset folder (files "NAME.set"), read at start-up.
+    void ListPresets();
+    const QStringList& Presets() const { return presets_; }
     bool LoadPreset(const QString& name);
     bool SavePreset(const QString& name);
     // Saves the current preset when automatic saving is on, a preset is current and no preset
@@ -110,7 +120,12 @@ public:
     void MeasureApplications(bool on);
     const std::vector<Application>& Applications() const { return applications_; }
 
+    // How often a change asked for the automatic preset save (whether or not it then saved).
+    int AutomaticSaves() const { return automaticSaves_; }
+
 signals:
+    // After anything that may change a command's enabled or checked state.
+    void StateChanged();
     // After the events that arrived together were applied; `reports` of them were reports.
     void EventsApplied(int reports);
 
@@ -134,8 +149,14 @@ private:
     void ApplyNoteRange();
     void ApplyLevels();
     void ChooseInstrument(int program);
+    bool Handle(int command);
     void SelectDisplayMode(int mode);
     void SetZoom(int zoom);
+    void StepZoom(int direction);
+    void ShowZoom();
+    void SetHalfNoteMode(int mode);
+    void SetSyllableStyle(int style);
+    void StartMixer(const QString& commandLine);
     void ToggleMidiOut();
     void ToggleEffect(int command);
     void ToggleNoiseReduction();
@@ -154,6 +175,7 @@ private:
     Preset settings_;
     QString presetName_;
     QString presetFolder_;
+    QStringList presets_;
     bool autoSave_ = false;
     bool loading_ = false; // a preset is being loaded: no automatic save
 
@@ -162,6 +184,7 @@ private:
     bool shutDown_ = false;
     std::atomic<std::uint64_t> run_{0}; // the run the converter's callbacks belong to
     std::uint64_t reportsApplied_ = 0;
+    int automaticSaves_ = 0;
     bool measuring_ = false;
     std::vector<Application> applications_;
 

@@ -24,6 +24,12 @@ public:
     // The text windows: the instrument's name and the current preset's name.
     virtual void SetInstrumentName(const QString& name) = 0;
     virtual void SetPresetName(const QString& name) = 0;
+    // The zoom knob (0 automatic, else the scale), the octave wheel (-5 .. 5), and what the note
+    // displays take: the half-note mode (0 automatic, 1 sharp, 2 flat) and the syllable style.
+    virtual void SetZoomKnob(int zoom) = 0;
+    virtual void SetOctave(int octave) = 0;
+    virtual void SetHalfNoteMode(int mode) = 0;
+    virtual void SetSyllableStyle(int style) = 0;
 
 protected:
     ~PanelView() = default;

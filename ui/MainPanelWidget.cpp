@@ -5,6 +5,7 @@
 #include "ui/PanelButtons.h"
 #include "ui/Pictures.h"
 #include "ui/SkinButton.h"
+#include "ui/TextWindow.h"
 
 namespace cantalo::ui {
 
@@ -20,6 +21,7 @@ MainPanelWidget::MainPanelWidget(MessagePresenter& messages, AppSettings& settin
     panel_ = std::make_unique<MainPanel>(*this, messages, settings, std::move(services));
     LoadSkins();
     CreateButtons();
+    CreateTextWindows();
     panel_->Start();
 }
 
@@ -48,6 +50,17 @@ void MainPanelWidget::CreateButtons()
     }
 }
 
+void MainPanelWidget::CreateTextWindows()
+{
+    // As for the buttons, the right and bottom edges lie outside the window.
+    instrumentWindow_ = new TextWindow(this, QRect(QPoint(355, 33), QPoint(472, 44)),
+                                       [this](const QPoint& at) { emit InstrumentMenuRequested(at); });
+    presetWindow_ = new TextWindow(this, QRect(QPoint(595, 43), QPoint(658, 55)),
+                                   [this](const QPoint& at) { emit PresetMenuRequested(at); });
+    instrumentWindow_->TakeSkin(normalSkin_);
+    presetWindow_->TakeSkin(normalSkin_);
+}
+
 SkinButton* MainPanelWidget::Button(int command) const
 {
     const auto found = buttons_.find(command);
@@ -56,7 +69,10 @@ SkinButton* MainPanelWidget::Button(int command) const
 
 void MainPanelWidget::RunCommand(int command)
 {
-    panel_->RunCommand(command);
+    if (runner_)
+        runner_(command);
+    else
+        panel_->RunCommand(command);
 }
 
 void MainPanelWidget::paintEvent(QPaintEvent*)
@@ -84,8 +100,23 @@ void MainPanelWidget::ShowReport(const DisplayFrame&) {}
 
 void MainPanelWidget::SetNoisePrintLamp(int) {}
 
-void MainPanelWidget::SetInstrumentName(const QString&) {}
+void MainPanelWidget::SetInstrumentName(const QString& name)
+{
+    instrumentWindow_->SetText(name);
+}
 
-void MainPanelWidget::SetPresetName(const QString&) {}
+void MainPanelWidget::SetPresetName(const QString& name)
+{
+    presetWindow_->SetText(name);
+}
+
+// The knobs, the wheel and the note display show these once they exist.
+void MainPanelWidget::SetZoomKnob(int) {}
+
+void MainPanelWidget::SetOctave(int) {}
+
+void MainPanelWidget::SetHalfNoteMode(int) {}
+
+void MainPanelWidget::SetSyllableStyle(int) {}
 
 } // namespace cantalo::ui

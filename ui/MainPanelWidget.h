@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -15,6 +16,7 @@
 namespace cantalo::ui {
 
 class SkinButton;
+class TextWindow;
 
 class MainPanelWidget : public QWidget, public PanelView
 {
@@ -31,8 +33,10 @@ public:
     MainPanel& Panel() { return *panel_; }
     // The button of a command, or null.
     SkinButton* Button(int command) const;
-    // Runs a command as its button, menu item or key does.
+    // Runs a command as its button, menu item or key does: through the runner when the
+    // window has set one, else through the panel.
     void RunCommand(int command);
+    void SetCommandRunner(std::function<void(int command)> runner) { runner_ = std::move(runner); }
 
     // PanelView
     void SetButtonLit(int command, bool lit) override;
@@ -42,6 +46,18 @@ public:
     void SetNoisePrintLamp(int state) override;
     void SetInstrumentName(const QString& name) override;
     void SetPresetName(const QString& name) override;
+    void SetZoomKnob(int zoom) override;
+    void SetOctave(int octave) override;
+    void SetHalfNoteMode(int mode) override;
+    void SetSyllableStyle(int style) override;
+
+    TextWindow& InstrumentWindow() const { return *instrumentWindow_; }
+    TextWindow& PresetWindow() const { return *presetWindow_; }
+
+signals:
+    // A click on a text window: its menu opens at `position` (global coordinates).
+    void InstrumentMenuRequested(const QPoint& position);
+    void PresetMenuRequested(const QPoint& position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,11 +65,15 @@ protected:
 private:
     void LoadSkins();
     void CreateButtons();
+    void CreateTextWindows();
 
     QPixmap normalSkin_;
     QPixmap litSkin_;
     std::map<int, SkinButton*> buttons_;
+    TextWindow* instrumentWindow_ = nullptr;
+    TextWindow* presetWindow_ = nullptr;
     std::unique_ptr<MainPanel> panel_;
+    std::function<void(int command)> runner_;
 };
 
 } // namespace cantalo::ui

@@ -10,6 +10,7 @@ add_library(orc_ui STATIC
     SingleInstance.cpp
     SkinButton.cpp
     SkinControl.cpp
+    TextWindow.cpp
 )
 set_target_properties(orc_ui PROPERTIES AUTOMOC ON)
 target_include_directories(orc_ui PUBLIC ${PROJECT_SOURCE_DIR})

@@ -21,70 +21,17 @@
 #include "audio/RingWriter.h"
 #include "midi/MidiDevice.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/RecordingPanel.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/SoundFile.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using namespace cantalo;
+using cantalo::test::RecordingDevice;
+using cantalo::test::RecordingView;
+using cantalo::test::Sent;
 
 namespace {
-
-struct Sent
-{
-    std::uint8_t status, data1, data2;
-};
-
-// A MIDI device that keeps what it is sent (on the window thread only).
-class RecordingDevice : public MidiDevice
-{
-public:
-    int DeviceCount() const override { return 2; }
-    std::string DeviceName(int id) const override { return "device " + std::to_string(id); }
-    int Open(int) override
-    {
-        open = true;
-        ++opens;
-        return 0;
-    }
-    void Close() override { open = false; }
-    bool IsOpen() const override { return open; }
-    void Send(std::uint32_t word) override
-    {
-        sent.push_back({std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16)});
-    }
-
-    bool open = false;
-    int opens = 0;
-    std::vector<Sent> sent;
-};
-
-// Keeps what the panel shows.
-class RecordingView : public PanelView
-{
-public:
-    void SetButtonLit(int command, bool lit) override { lights[command] = lit; }
-    void SetSwitchOn(bool on) override { switchOn = on; }
-    void ClearDisplays() override { ++clears; }
-    void ShowReport(const DisplayFrame& frame) override
-    {
-        ++shown;
-        lastShownRun = frame.run;
-        lastShownHasArrays = frame.report.waveform != nullptr && frame.report.spectrum != nullptr;
-    }
-    void SetNoisePrintLamp(int state) override { lamp = state; }
-    void SetInstrumentName(const QString& name) override { instrument = name; }
-    void SetPresetName(const QString& name) override { preset = name; }
-
-    std::map<int, bool> lights;
-    bool switchOn = false;
-    int clears = 0;
-    int shown = 0;
-    std::uint64_t lastShownRun = 0;
-    bool lastShownHasArrays = false;
-    int lamp = -1;
-    QString instrument;
-    QString preset;
-};
 
 // A melody of harmonic tones, each `noteSeconds` long with a rest after it.
 std::vector<short> Melody(const std::vector<int>& notes, double noteSeconds)
@@ -245,7 +192,7 @@ private slots:
         QCOMPARE(view.lights[commands::kEnvelopeDisplay], true);
         QCOMPARE(view.lights[commands::kWaveformDisplay], false);
         QCOMPARE(view.lamp, 0);
-        QCOMPARE(view.instrument, QString("Distortion Guitar"));
+        QCOMPARE(view.instrument, QString("031 Distortion Guitar"));
 
         QVERIFY(panel.RunCommand(commands::kTurnOn));
         QVERIFY(panel.Running());

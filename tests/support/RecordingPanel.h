@@ -1,0 +1,84 @@
+#pragma once
+// Stand-ins for the panel's surroundings that keep what they are given: a MIDI device that
+// records the words sent to it and a view that records what the panel shows. Window thread
+// only. Header-only; a test links what the panel needs itself.
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ConverterEvents.h"
+#include "app/PanelView.h"
+#include "midi/MidiDevice.h"
+
+namespace cantalo::test {
+
+struct Sent
+{
+    std::uint8_t status, data1, data2;
+};
+
+// A MIDI device that keeps what it is sent (on the window thread only).
+class RecordingDevice : public MidiDevice
+{
+public:
+    int DeviceCount() const override { return 2; }
+    std::string DeviceName(int id) const override { return "device " + std::to_string(id); }
+    int Open(int) override
+    {
+        open = true;
+        ++opens;
+        return 0;
+    }
+    void Close() override { open = false; }
+    bool IsOpen() const override { return open; }
+    void Send(std::uint32_t word) override
+    {
+        sent.push_back({std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16)});
+    }
+
+    bool open = false;
+    int opens = 0;
+    std::vector<Sent> sent;
+};
+
+// Keeps what the panel shows.
+class RecordingView : public PanelView
+{
+public:
+    void SetButtonLit(int command, bool lit) override { lights[command] = lit; }
+    void SetSwitchOn(bool on) override { switchOn = on; }
+    void ClearDisplays() override { ++clears; }
+    void ShowReport(const DisplayFrame& frame) override
+    {
+        ++shown;
+        lastShownRun = frame.run;
+        lastShownHasArrays = frame.report.waveform != nullptr && frame.report.spectrum != nullptr;
+    }
+    void SetNoisePrintLamp(int state) override { lamp = state; }
+    void SetInstrumentName(const QString& name) override { instrument = name; }
+    void SetPresetName(const QString& name) override { preset = name; }
+    void SetZoomKnob(int zoom) override { knob = zoom; }
+    void SetOctave(int value) override { octave = value; }
+    void SetHalfNoteMode(int mode) override { halfNote = mode; }
+    void SetSyllableStyle(int style) override { syllables = style; }
+
+    std::map<int, bool> lights;
+    bool switchOn = false;
+    int clears = 0;
+    int shown = 0;
+    std::uint64_t lastShownRun = 0;
+    bool lastShownHasArrays = false;
+    int lamp = -1;
+    QString instrument;
+    QString preset;
+    int knob = -1;
+    int octave = -99;
+    int halfNote = -1;
+    int syllables = -1;
+};
+
+} // namespace cantalo::test

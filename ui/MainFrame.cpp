@@ -2,29 +2,50 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "app/Commands.h"
+#include "app/HelpPages.h"
 #include "base/Messages.h"
+#include "ui/CommandMenus.h"
 #include "ui/MainPanelWidget.h"
 #include "ui/MessageBoxes.h"
 
 namespace cantalo::ui {
 
-MainFrame::MainFrame(MessageBoxes& messages, AppSettings& settings, PanelServices services,
+MainFrame::MainFrame(MessagePresenter& messages, AppSettings& settings, PanelServices services,
                      QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint)
+                              Qt::WindowCloseButtonHint),
+      settings_(settings), startDirectory_(QDir::currentPath())
 {
     setWindowTitle(QString::fromStdString(StringText(strings::kTitle)));
-    messages.SetOwner(this);
+    if (auto* boxes = dynamic_cast<MessageBoxes*>(&messages))
+        boxes->SetOwner(this);
     panel_ = new MainPanelWidget(messages, settings, std::move(services), this);
     setCentralWidget(panel_);
-    CreateMenus();
+    menus_ = new CommandMenus(*this, [this](int command) { RunCommand(command); });
+    panel_->SetCommandRunner([this](int command) { RunCommand(command); });
+
+    // The states follow every change, not only an opening menu: a disabled action's key does
+    // nothing, so a stale state would swallow it.
+    connect(&panel_->Panel(), &MainPanel::StateChanged, this, &MainFrame::Refresh);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &MainFrame::Refresh);
+    connect(menus_->InstrumentMenu(), &QMenu::aboutToShow, this, &MainFrame::Refresh);
+    connect(panel_, &MainPanelWidget::InstrumentMenuRequested, this,
+            [this](const QPoint& at) { menus_->InstrumentMenu()->popup(at); });
+    connect(panel_, &MainPanelWidget::PresetMenuRequested, this,
+            [this](const QPoint& at) { menus_->PresetMenu(panel_->Panel())->popup(at); });
+    Refresh();
+
     // The client area is the panel, whatever the menu bar and the frame take.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setFocusProxy(panel_);
@@ -32,16 +53,50 @@ MainFrame::MainFrame(MessageBoxes& messages, AppSettings& settings, PanelService
 
 MainFrame::~MainFrame() = default;
 
-void MainFrame::CreateMenus()
+void MainFrame::Refresh()
 {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    exportAction_ = file->addAction(tr("&Export MIDI file..."), this, &MainFrame::Export);
-    exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    exportAction_->setData(commands::kExport);
-    file->addSeparator();
-    file->addAction(tr("E&xit"), this, &QWidget::close);
-    connect(file, &QMenu::aboutToShow, this,
-            [this] { exportAction_->setEnabled(panel_->Panel().CanExport()); });
+    menus_->Refresh(panel_->Panel());
+}
+
+void MainFrame::RunCommand(int command)
+{
+    using namespace commands;
+    switch (command) {
+    case kExport:
+        Export();
+        break;
+    case kExit:
+        close();
+        break;
+    case kHelp:
+        OpenHelp();
+        break;
+    case kOnlineInformation:
+    case kOnlineFaq:
+    case kOnlineForum:
+    case kOnlineUpdate:
+        OpenOnlinePage(command);
+        break;
+    default:
+        panel_->Panel().RunCommand(command);
+        break;
+    }
+}
+
+void MainFrame::keyPressEvent(QKeyEvent* event)
+{
+    // Typed characters, whichever keys make them on this keyboard.
+    const QString text = event->text();
+    const int command = text == QLatin1String("#")   ? commands::kSharpAlways
+                        : text == QLatin1String("+") ? commands::kZoomIn
+                        : text == QLatin1String("-") ? commands::kZoomOut
+                                                     : 0;
+    if (command != 0 && panel_->Panel().IsCommandEnabled(command)) {
+        RunCommand(command);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainFrame::Export()
@@ -49,8 +104,7 @@ void MainFrame::Export()
     MainPanel& panel = panel_->Panel();
     if (!panel.CanExport())
         return;
-    const QString start = QDir::currentPath();
-    QFileDialog dialog(this);
+    QFileDialog dialog(panel_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("MIDI Files (*.mid)"));
     dialog.setDefaultSuffix("mid");
@@ -60,7 +114,22 @@ void MainFrame::Export()
         if (panel.ExportTo(dialog.selectedFiles().constFirst().toStdString()))
             break;
     }
-    QDir::setCurrent(start);
+    QDir::setCurrent(startDirectory_);
+}
+
+void MainFrame::OpenHelp()
+{
+    // Nothing to open, or no browser: nothing happens.
+    const QUrl manual = help::Manual(settings_.Manual(), QCoreApplication::applicationDirPath());
+    if (!manual.isEmpty())
+        QDesktopServices::openUrl(manual);
+}
+
+void MainFrame::OpenOnlinePage(int command)
+{
+    const QUrl page = help::OnlinePage(settings_.Site(), command);
+    if (!page.isEmpty())
+        QDesktopServices::openUrl(page);
 }
 
 void MainFrame::Raise()

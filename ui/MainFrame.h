@@ -1,30 +1,34 @@
 #pragma once
 // The main window: a fixed-size frame with a title, a system menu, a minimize box and the menu
-// bar, whose client area is exactly the 675 x 343 panel. Closing it stores the panel's settings
-// and stops the converter.
+// bar, whose client area is exactly the 675 x 343 panel. Every command, from a menu, a key or
+// a panel button, goes through RunCommand; the window runs its own (export, exit, help, the
+// online pages) and hands the rest to the panel. Closing it stores the panel's settings and
+// stops the converter.
 
 #include <QMainWindow>
+#include <QString>
 
 #include "app/AppSettings.h"
 #include "app/MainPanel.h"
 
-class QAction;
-
 namespace cantalo::ui {
 
+class CommandMenus;
 class MainPanelWidget;
-class MessageBoxes;
 
 class MainFrame : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    MainFrame(MessageBoxes& messages, AppSettings& settings, PanelServices services = {},
+    // Message boxes of the program's own (ui::MessageBoxes) are owned by this window.
+    MainFrame(MessagePresenter& messages, AppSettings& settings, PanelServices services = {},
               QWidget* parent = nullptr);
     ~MainFrame() override;
 
     MainPanelWidget& PanelWidget() { return *panel_; }
+    CommandMenus& Menus() { return *menus_; }
+    void RunCommand(int command);
     // Brings the window forward, restored, with its open dialog in front of it.
     void Raise();
     // File > Export: asks for a name until the file is written or the user cancels.
@@ -33,12 +37,17 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void CreateMenus();
+    void OpenHelp();
+    void OpenOnlinePage(int command);
+    void Refresh();
 
+    AppSettings& settings_;
+    const QString startDirectory_;
     MainPanelWidget* panel_ = nullptr;
-    QAction* exportAction_ = nullptr;
+    CommandMenus* menus_ = nullptr;
 };
 
 } // namespace cantalo::ui

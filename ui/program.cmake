@@ -3,6 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
 
 # orc_ui: everything of the program but main(), for the program and its tests.
 add_library(orc_ui STATIC
+    CommandMenus.cpp
     MainFrame.cpp
     MainPanelWidget.cpp
     MessageBoxes.cpp

@@ -17,3 +17,14 @@ target_link_libraries(ui_live_tests PRIVATE orc_ui orc_test_support Qt6::Test)
 add_test(NAME ui_live_tests COMMAND ui_live_tests)
 set_tests_properties(ui_live_tests PROPERTIES TIMEOUT 90 LABELS jack RESOURCE_LOCK jackd
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_MESSAGE_BOXES=stderr")
+
+# The window's menus, keys, text windows, export dialog and help pages.
+find_program(ORC_UI_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_executable(ui_menus_tests MenusTest.cpp)
+set_target_properties(ui_menus_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_menus_tests PRIVATE orc_ui orc_test_support Qt6::Test)
+target_compile_definitions(ui_menus_tests PRIVATE
+    ORC_PYTHON3="${ORC_UI_PYTHON3}"
+    ORC_SUMMARIZE_MIDI="${PROJECT_SOURCE_DIR}/tests/tools/summarize_midi.py")
+add_test(NAME ui_menus_tests COMMAND ui_menus_tests)
+set_tests_properties(ui_menus_tests PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

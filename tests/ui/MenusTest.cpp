@@ -1,0 +1,465 @@
+// The window's commands with Qt's offscreen platform: keys reaching their commands, states
+// following the converter, the instrument and preset menus of the text windows, export through
+// the save dialog, and the help pages.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/Commands.h"
+#include "app/GeneralMidi.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/FakeCaptureSource.h"
+#include "tests/support/RecordingPanel.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "ui/CommandMenus.h"
+#include "ui/MainFrame.h"
+#include "ui/MainPanelWidget.h"
+#include "ui/TextWindow.h"
+
+using namespace cantalo;
+
+namespace {
+
+// Keeps the addresses the desktop would have opened.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::vector<QUrl> opened;
+
+public slots:
+    void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+// The main window on stand-ins: a sound input driven by hand, a recorded MIDI device and
+// messages, settings and presets in a folder of the test's own.
+struct Window
+{
+    explicit Window(const test::TemporaryDirectory& folder, const QVariantMap& stored = {})
+        : settings(Prepare(folder, stored))
+    {
+        PanelServices services;
+        services.soundInput = [this] {
+            auto made = std::make_unique<test::FakeCaptureSource>();
+            source = made.get();
+            return made;
+        };
+        services.midiDevice = &device;
+        services.presetFolder = QString::fromStdString(folder.Path().string());
+        services.startProgram = [](const QString&, const QStringList&) {};
+        frame = std::make_unique<ui::MainFrame>(messages, settings, std::move(services));
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+    }
+    ~Window() { frame->close(); }
+
+    static QString Prepare(const test::TemporaryDirectory& folder, const QVariantMap& stored)
+    {
+        const QString file = QString::fromStdString((folder.Path() / "settings.conf").string());
+        QFile::remove(file);
+        QSettings store(file, QSettings::IniFormat);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            store.setValue(it.key(), it.value());
+        return file;
+    }
+
+    MainPanel& Panel() { return frame->PanelWidget().Panel(); }
+    ui::CommandMenus& Menus() { return frame->Menus(); }
+
+    test::RecordingDevice device;
+    test::RecordingPresenter messages;
+    AppSettings settings;
+    test::FakeCaptureSource* source = nullptr; // owned by the converter
+    std::unique_ptr<ui::MainFrame> frame;
+};
+
+// Every command an action of the window ran, in order.
+void RecordTriggers(QWidget& window, std::vector<int>& into)
+{
+    for (QAction* action : window.findChildren<QAction*>()) {
+        QObject::connect(action, &QAction::triggered, &window,
+                         [action, &into] { into.push_back(action->data().toInt()); });
+    }
+}
+
+// Acts on the modal dialogs as they open, one step each, while the code under test waits in
+// them; the steps that were not reached are left over.
+class DialogDriver : public QObject
+{
+public:
+    using Step = std::function<void(QWidget& dialog)>;
+
+    explicit DialogDriver(std::deque<Step> steps) : steps_(std::move(steps))
+    {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, &DialogDriver::Poll);
+        timer_.start();
+    }
+    std::size_t Left() const { return steps_.size(); }
+
+private:
+    void Poll()
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog == last_ || steps_.empty())
+            return;
+        // One step per dialog showing; a dialog shown again counts as a new one.
+        last_ = dialog;
+        connect(dialog, &QObject::destroyed, this, [this] { last_ = nullptr; });
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        QTimer::singleShot(0, dialog, [step, dialog] { step(*dialog); });
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            connect(d, &QDialog::finished, this, [this] { last_ = nullptr; },
+                    Qt::SingleShotConnection);
+    }
+
+    std::deque<Step> steps_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
+DialogDriver::Step SaveAs(QString name)
+{
+    return [name](QWidget& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        QVERIFY(files != nullptr);
+        auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit != nullptr);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+DialogDriver::Step Cancel()
+{
+    return [](QWidget& dialog) {
+        QVERIFY(qobject_cast<QFileDialog*>(&dialog) != nullptr);
+        static_cast<QDialog&>(dialog).reject();
+    };
+}
+
+DialogDriver::Step AnswerNo()
+{
+    return [](QWidget& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        QVERIFY(box != nullptr);
+        box->button(QMessageBox::No)->click();
+    };
+}
+
+std::string Read(const std::filesystem::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+} // namespace
+
+class MenusTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::TemporaryDirectory folder_{"orc-menus-test"};
+
+private slots:
+    void keysReachTheirCommands()
+    {
+        using namespace commands;
+        struct Row
+        {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* text;
+            int command;                               // the action expected to run, 0: none
+            std::function<bool(const Preset&)> effect; // when the command shows one now
+        };
+        const Preset defaults;
+        const std::vector<Row> rows = {
+            {"# as shift+3", Qt::Key_3, Qt::ShiftModifier, "#", 0,
+             [](const Preset& p) { return p.halfNoteMode == 1; }},
+            {"# on its own key", Qt::Key_NumberSign, Qt::NoModifier, "#", 0,
+             [](const Preset& p) { return p.halfNoteMode == 1; }},
+            {"# with AltGr", Qt::Key_3, Qt::GroupSwitchModifier, "#", 0,
+             [](const Preset& p) { return p.halfNoteMode == 1; }},
+            {"+ as shift+=", Qt::Key_Equal, Qt::ShiftModifier, "+", 0,
+             [](const Preset& p) { return p.zoomSetting == 8; }},
+            {"- on the keypad", Qt::Key_Minus, Qt::KeypadModifier, "-", 0,
+             [](const Preset& p) { return p.zoomSetting == 2; }},
+            {"alt+0", Qt::Key_0, Qt::AltModifier, "", kZoom1,
+             [](const Preset& p) { return p.zoomSetting == 1; }},
+            {"alt+3", Qt::Key_3, Qt::AltModifier, "", kZoom1 + 3,
+             [](const Preset& p) { return p.zoomSetting == 8; }},
+            {"alt+6", Qt::Key_6, Qt::AltModifier, "", kZoom64,
+             [](const Preset& p) { return p.zoomSetting == 64; }},
+            {"ctrl+up", Qt::Key_Up, Qt::ControlModifier, "", kLevelUp, nullptr},
+            {"ctrl+down", Qt::Key_Down, Qt::ControlModifier, "", kLevelDown, nullptr},
+            {"T", Qt::Key_T, Qt::NoModifier, "t", kManualOnset, nullptr},
+            {"W", Qt::Key_W, Qt::NoModifier, "w", kRotateDisplay,
+             [](const Preset& p) { return p.displayMode == 1; }},
+            {"b", Qt::Key_B, Qt::NoModifier, "b", kFlatAlways,
+             [](const Preset& p) { return p.halfNoteMode == 2; }},
+            {"P", Qt::Key_P, Qt::NoModifier, "p", kPitchBendEffect,
+             [](const Preset& p) { return p.pitchBendEffect == 0; }},
+            {"ctrl+S", Qt::Key_S, Qt::ControlModifier, "", kPresetManagement, nullptr},
+            {"S alone", Qt::Key_S, Qt::NoModifier, "s", 0, nullptr},
+            {"ctrl+M", Qt::Key_M, Qt::ControlModifier, "", kMicrophone, nullptr},
+            {"F1", Qt::Key_F1, Qt::NoModifier, "", kHelp, nullptr},
+        };
+        for (const Row& row : rows) {
+            Window window(folder_);
+            QVERIFY(QTest::qWaitForWindowActive(window.frame.get()));
+            window.Panel().RunCommand(kZoom1 + 2); // x4
+            std::vector<int> ran;
+            RecordTriggers(*window.frame, ran);
+            QTest::sendKeyEvent(QTest::Click, &window.frame->PanelWidget(), row.key,
+                                QString::fromLatin1(row.text), row.modifiers);
+            const std::vector<int> expected =
+                row.command != 0 ? std::vector<int>{row.command} : std::vector<int>{};
+            QVERIFY2(ran == expected, row.name);
+            if (row.effect)
+                QVERIFY2(row.effect(window.Panel().Settings()), row.name);
+            else if (row.command == 0) {
+                Preset now = window.Panel().Settings();
+                QVERIFY2(now.zoomSetting == 4 && now.halfNoteMode == defaults.halfNoteMode &&
+                             now.displayMode == defaults.displayMode,
+                         row.name);
+            }
+        }
+    }
+
+    void statesFollowTheConverterWithoutAMenuOpening()
+    {
+        using namespace commands;
+        Window window(folder_);
+        QVERIFY(QTest::qWaitForWindowActive(window.frame.get()));
+        ui::CommandMenus& menus = window.Menus();
+        QWidget& panel = window.frame->PanelWidget();
+        const auto enabled = [&menus](int command) {
+            bool all = menus.MenuAction(command)->isEnabled();
+            for (QAction* key : menus.KeyActions(command))
+                all = all && key->isEnabled();
+            return all;
+        };
+        QVERIFY(!enabled(kExport)); // no capture yet
+        QVERIFY(enabled(kTurnOn));
+        QVERIFY(!enabled(kTurnOff));
+
+        QTest::keyClick(&panel, Qt::Key_O);
+        QVERIFY(window.Panel().Running());
+        QVERIFY(!enabled(kExport));
+        QVERIFY(!enabled(kTurnOn));
+        QVERIFY(enabled(kTurnOff));
+        // On and off exclusive: O again changes nothing, the checked marks stay off.
+        QTest::keyClick(&panel, Qt::Key_O);
+        QVERIFY(window.Panel().Running());
+
+        // The input fails: the converter stops by itself, and O works at once.
+        window.source->failPosition = true;
+        window.source->Notify();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Panel().Running(), 10000);
+        QVERIFY(enabled(kTurnOn));
+        QVERIFY(enabled(kExport));
+        window.source->failPosition = false;
+        QTest::keyClick(&panel, Qt::Key_O);
+        QVERIFY(window.Panel().Running());
+        QTest::keyClick(&panel, Qt::Key_F);
+        QVERIFY(!window.Panel().Running());
+
+        // Checked marks follow the settings, however they changed.
+        QTest::keyClick(&panel, Qt::Key_M);
+        QVERIFY(!menus.MenuAction(kMidiOut)->isChecked());
+        window.Panel().RunCommand(kSpectrumDisplay);
+        QVERIFY(menus.MenuAction(kSpectrumDisplay)->isChecked());
+        QVERIFY(!menus.MenuAction(kEnvelopeDisplay)->isChecked());
+        QVERIFY(!menus.MenuAction(kAutoZoom)->isChecked()); // the spectrum's x1
+    }
+
+    void theMainMenuHoldsEveryCommandOnce()
+    {
+        Window window(folder_);
+        const QList<QAction*> titles = window.frame->menuBar()->actions();
+        QStringList names;
+        for (QAction* title : titles)
+            names << title->text();
+        QCOMPARE(names, (QStringList{"&File", "&Control", "&View", "&Options", "&Input", "&Help"}));
+        std::set<int> commands;
+        int items = 0;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu() != nullptr) {
+                    walk(action->menu());
+                } else if (!action->isSeparator()) {
+                    ++items;
+                    commands.insert(action->data().toInt());
+                    QVERIFY(window.Menus().MenuAction(action->data().toInt()) == action);
+                }
+            }
+        };
+        for (QAction* title : titles)
+            walk(title->menu());
+        QCOMPARE(items, 41);
+        QCOMPARE(int(commands.size()), items);
+        const QAction* mixer = window.Menus().MenuAction(commands::kVolumeControl);
+        QCOMPARE(mixer->text(), QString("&Volume Control...\tCtrl+V"));
+        // The shown accelerator is text only: the key is an action of its own.
+        QVERIFY(mixer->shortcut().isEmpty());
+    }
+
+    void theInstrumentMenuAndItsTextWindow()
+    {
+        Window window(folder_);
+        QMenu* menu = window.Menus().InstrumentMenu();
+        QCOMPARE(int(menu->actions().size()), gm::kGroups);
+        std::set<int> commands;
+        std::vector<QAction*> items;
+        for (QAction* group : menu->actions()) {
+            QVERIFY(group->menu() != nullptr);
+            QCOMPARE(int(group->menu()->actions().size()), gm::kProgramsPerGroup);
+            for (QAction* item : group->menu()->actions()) {
+                commands.insert(item->data().toInt());
+                items.push_back(item);
+            }
+        }
+        QCOMPARE(int(items.size()), 128);
+        QCOMPARE(int(commands.size()), 128);
+        QCOMPARE(*commands.begin(), commands::kFirstInstrument);
+        QCOMPARE(*commands.rbegin(), commands::kFirstInstrument + 127);
+        QCOMPARE(items[26]->text(), QString("027 Electirc Guitar (&Jazz)"));
+        QCOMPARE(items[26]->data().toInt(), commands::kFirstInstrument + 26);
+
+        // A click on the instrument's name opens the menu at its corner, a choice names it.
+        ui::TextWindow& name = window.frame->PanelWidget().InstrumentWindow();
+        QCOMPARE(name.Text(), QString("031 Distortion Guitar"));
+        QTest::mouseClick(&name, Qt::LeftButton, {}, QPoint(10, 5));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), name.mapToGlobal(QPoint(-5, -3)));
+        items[26]->trigger();
+        menu->hide();
+        QCOMPARE(name.Text(), QString("027 Electirc Guitar (Jazz)"));
+        QCOMPARE(window.Panel().Settings().program, 26);
+        QVERIFY(items[26]->isChecked());
+        QVERIFY(!items[30]->isChecked());
+    }
+
+    void thePresetMenuListsThePresetFiles()
+    {
+        test::TemporaryDirectory presets("orc-menus-presets");
+        Window window(presets);
+        MainPanel& panel = window.Panel();
+        panel.RunCommand(commands::kFlatAlways);
+        QVERIFY(panel.SavePreset("Flat"));
+        panel.RunCommand(commands::kSharpAlways);
+        QVERIFY(panel.SavePreset("Bright sharp"));
+        for (const char* other : {"notes.txt", "old.set.bak"})
+            QFile(QString::fromStdString((presets.Path() / other).string()))
+                .open(QIODevice::WriteOnly);
+        panel.ListPresets();
+
+        ui::TextWindow& name = window.frame->PanelWidget().PresetWindow();
+        QTest::mouseClick(&name, Qt::LeftButton, {}, QPoint(5, 5));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QCOMPARE(menu->pos(), name.mapToGlobal(QPoint(-5, -3)));
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{"Bright sharp", "Flat"}));
+        menu->actions()[1]->trigger();
+        menu->hide();
+        QCOMPARE(panel.PresetName(), QString("Flat"));
+        QCOMPARE(name.Text(), QString("Flat"));
+        QCOMPARE(panel.Settings().halfNoteMode, 2);
+        QVERIFY(window.messages.shown.empty());
+    }
+
+    void exportAsksForANameUntilTheFileIsWritten()
+    {
+        test::TemporaryDirectory out("orc-menus-export");
+        Window window(folder_);
+        QTest::keyClick(&window.frame->PanelWidget(), Qt::Key_O);
+        QTest::keyClick(&window.frame->PanelWidget(), Qt::Key_F);
+        QVERIFY(window.Panel().CanExport());
+        const QString start = QDir::currentPath();
+
+        // An existing name, typed without its extension: the question is about "old.mid".
+        const std::filesystem::path old = out.Path() / "old.mid";
+        QFile file(QString::fromStdString(old.string()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+        file.close();
+        const QString folder = QString::fromStdString(out.Path().string()) + "/";
+        {
+            DialogDriver driver({SaveAs(folder + "old"), AnswerNo(), Cancel()});
+            window.frame->RunCommand(commands::kExport);
+            QCOMPARE(driver.Left(), std::size_t(0));
+        }
+        QCOMPARE(Read(old), std::string("keep"));
+
+        // A place that cannot be written: the message, nothing written, the dialog again.
+        {
+            DialogDriver driver({SaveAs("/proc/take"), SaveAs(folder + "take")});
+            window.frame->RunCommand(commands::kExport);
+            QCOMPARE(driver.Left(), std::size_t(0));
+        }
+        QCOMPARE(int(window.messages.shown.size()), 1);
+        QCOMPARE(window.messages.shown[0].text.rfind("Failed to save MIDI file:\n/proc/take.mid\n", 0),
+                 std::size_t(0));
+        QVERIFY(!std::filesystem::exists("/proc/take.mid"));
+        const std::filesystem::path take = out.Path() / "take.mid";
+        const std::string summary = test::CommandOutput(std::string(ORC_PYTHON3) + " " +
+                                                        ORC_SUMMARIZE_MIDI + " " + take.string() +
+                                                        " 2>&1");
+        QVERIFY2(summary.rfind("tracks 2\n", 0) == 0, summary.c_str());
+        QCOMPARE(QDir::currentPath(), start);
+    }
+
+    void helpOpensTheManualAndTheSitesPages()
+    {
+        const std::filesystem::path manual = folder_.Path() / "manual.html";
+        QFile(QString::fromStdString(manual.string())).open(QIODevice::WriteOnly);
+        Window window(folder_, {{"Help/Manual", QString::fromStdString(manual.string())},
+                                {"Help/Site", "https://cantalo.test/base/"}});
+        QVERIFY(QTest::qWaitForWindowActive(window.frame.get()));
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler("file", &recorder, "Open");
+        QDesktopServices::setUrlHandler("https", &recorder, "Open");
+        QTest::keyClick(&window.frame->PanelWidget(), Qt::Key_F1);
+        window.Menus().MenuAction(commands::kOnlineUpdate)->trigger();
+        QDesktopServices::unsetUrlHandler("file");
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(int(recorder.opened.size()), 2);
+        QCOMPARE(recorder.opened[0], QUrl::fromLocalFile(QString::fromStdString(manual.string())));
+        QCOMPARE(recorder.opened[1].toString(),
+                 QString("https://cantalo.test/base/?page=orcantalo_ver&version=110"));
+    }
+};
+
+QTEST_MAIN(MenusTest)
+#include "MenusTest.moc"

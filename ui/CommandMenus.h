@@ -1,0 +1,60 @@
+#pragma once
+// The window's commands as Qt actions keyed by their command numbers: the main menu with its
+// item texts (the accelerator shown after a tab), the keyboard accelerators (their own actions:
+// a shown accelerator and the key that runs a command do not always match), the instrument menu
+// and the preset menu. Every action runs its command through one function; Refresh sets the
+// enabled and checked states from the panel, so a disabled command's key does nothing either.
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace cantalo {
+class MainPanel;
+}
+
+namespace cantalo::ui {
+
+class CommandMenus : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Run = std::function<void(int command)>;
+
+    CommandMenus(QMainWindow& window, Run run);
+
+    // The menu item of a command, or null.
+    QAction* MenuAction(int command) const;
+    // The accelerators that run a command.
+    std::vector<QAction*> KeyActions(int command) const;
+    QMenu* InstrumentMenu() const { return instruments_; }
+    // The preset menu, built from the panel's list of presets.
+    QMenu* PresetMenu(const MainPanel& panel);
+
+    // Enabled and checked states from the panel.
+    void Refresh(const MainPanel& panel);
+
+private:
+    QAction* AddItem(QMenu& menu, int command, const char* text, const char* shown = nullptr,
+                     bool checkable = false);
+    void AddKey(int command, const QKeySequence& key);
+    void CreateMainMenu();
+    void CreateInstrumentMenu();
+    void CreateKeys();
+
+    QMainWindow& window_;
+    Run run_;
+    std::map<int, QAction*> items_;
+    std::multimap<int, QAction*> keys_;
+    QMenu* instruments_ = nullptr;
+    QMenu* presets_ = nullptr;
+};
+
+} // namespace cantalo::ui

@@ -20,3 +20,22 @@ target_link_libraries(orc_ui PUBLIC orc_panel orc_ui_pictures Qt6::Widgets Qt6::
 
 add_executable(orcantalo main.cpp)
 target_link_libraries(orcantalo PRIVATE orc_ui)
+
+# The manual: beside the program in a build, where F1 finds it, and in share/orcantalo/manual of
+# an installation.
+file(GLOB ORC_MANUAL_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/manual/*)
+set(ORC_MANUAL_COPIES)
+foreach(source IN LISTS ORC_MANUAL_FILES)
+    get_filename_component(name ${source} NAME)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/manual/${name})
+    add_custom_command(OUTPUT ${copy}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${copy}
+        DEPENDS ${source})
+    list(APPEND ORC_MANUAL_COPIES ${copy})
+endforeach()
+add_custom_target(orc_manual ALL DEPENDS ${ORC_MANUAL_COPIES})
+add_dependencies(orcantalo orc_manual)
+
+include(GNUInstallDirs)
+install(TARGETS orcantalo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${ORC_MANUAL_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/orcantalo/manual)

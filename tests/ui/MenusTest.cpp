@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +32,7 @@
 #include "app/AppSettings.h"
 #include "app/Commands.h"
 #include "app/GeneralMidi.h"
+#include "app/HelpPages.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeCaptureSource.h"
 #include "tests/support/RecordingPanel.h"
@@ -458,6 +462,34 @@ private slots:
         QCOMPARE(recorder.opened[0], QUrl::fromLocalFile(QString::fromStdString(manual.string())));
         QCOMPARE(recorder.opened[1].toString(),
                  QString("https://cantalo.test/base/?page=orcantalo_ver&version=110"));
+    }
+
+    void theManualBesideTheProgramIsWhole()
+    {
+        const QUrl manual = help::Manual({}, ORC_PROGRAM_DIR);
+        QVERIFY(manual.isLocalFile());
+        QFile file(manual.toLocalFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const QDir folder = QFileInfo(manual.toLocalFile()).dir();
+
+        // Every picture is there, every link within the page has its target, nothing is
+        // fetched from elsewhere.
+        QSet<QString> anchors;
+        for (const auto& m : QRegularExpression("\\bid=\"([^\"]+)\"").globalMatch(html))
+            anchors.insert(m.captured(1));
+        int pictures = 0;
+        for (const auto& m : QRegularExpression("\\bsrc=\"([^\"]+)\"").globalMatch(html)) {
+            QVERIFY2(folder.exists(m.captured(1)), qPrintable(m.captured(1)));
+            ++pictures;
+        }
+        QVERIFY(pictures >= 1);
+        for (const auto& m : QRegularExpression("\\bhref=\"([^\"]*)\"").globalMatch(html)) {
+            const QString target = m.captured(1);
+            QVERIFY2(!target.startsWith("http:") && !target.startsWith("//"), qPrintable(target));
+            if (target.startsWith('#'))
+                QVERIFY2(anchors.contains(target.mid(1)), qPrintable(target));
+        }
     }
 };
 

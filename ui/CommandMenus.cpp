@@ -202,7 +202,9 @@ std::vector<QAction*> CommandMenus::KeyActions(int command) const
 
 QMenu* CommandMenus::PresetMenu(const MainPanel& panel)
 {
-    delete presets_;
+    // The last one may still be closing, its click passed on to the text window: later.
+    if (presets_ != nullptr)
+        presets_->deleteLater();
     presets_ = new QMenu(&window_);
     const QStringList& names = panel.Presets();
     for (qsizetype i = 0; i < names.size() && i <= commands::kLastPreset - commands::kFirstPreset;

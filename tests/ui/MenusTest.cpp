@@ -395,8 +395,11 @@ private slots:
         for (QAction* action : menu->actions())
             texts << action->text();
         QCOMPARE(texts, (QStringList{"Bright sharp", "Flat"}));
-        menu->actions()[1]->trigger();
-        menu->hide();
+        // The right button chooses as well as the left.
+        QAction* flat = menu->actions()[1];
+        QTest::mouseMove(menu, menu->actionGeometry(flat).center());
+        QTest::mouseClick(menu, Qt::RightButton, {}, menu->actionGeometry(flat).center());
+        QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(panel.PresetName(), QString("Flat"));
         QCOMPARE(name.Text(), QString("Flat"));
         QCOMPARE(panel.Settings().halfNoteMode, 2);

@@ -7,30 +7,35 @@
 
 namespace cantalo::help {
 
+namespace {
+
+struct OnlineQuery
+{
+    int command;
+    const char* query;
+};
+
+constexpr OnlineQuery kOnlineQueries[] = {
+    {commands::kOnlineInformation, "page=orcantalo"},
+    {commands::kOnlineFaq, "page=orcantalo_faq"},
+    {commands::kOnlineForum, "page=orcantalo_forum"},
+    {commands::kOnlineUpdate, "page=orcantalo_ver&version=110"},
+};
+
+} // namespace
+
 QUrl OnlinePage(const QString& site, int command)
 {
-    const char* query = nullptr;
-    switch (command) {
-    case commands::kOnlineInformation:
-        query = "page=orcantalo";
-        break;
-    case commands::kOnlineFaq:
-        query = "page=orcantalo_faq";
-        break;
-    case commands::kOnlineForum:
-        query = "page=orcantalo_forum";
-        break;
-    case commands::kOnlineUpdate:
-        query = "page=orcantalo_ver&version=110";
-        break;
-    default:
-        return {};
+    for (const OnlineQuery& page : kOnlineQueries) {
+        if (page.command != command)
+            continue;
+        QUrl address(site);
+        if (!address.isValid() || address.isRelative())
+            return {};
+        address.setQuery(QString::fromLatin1(page.query));
+        return address;
     }
-    QUrl page(site);
-    if (!page.isValid() || page.isRelative())
-        return {};
-    page.setQuery(QString::fromLatin1(query));
-    return page;
+    return {};
 }
 
 QUrl Manual(const QString& setting, const QString& programFolder)

@@ -2,7 +2,6 @@
 // zoom rules, enabled and checked states, instruments, the mixer and the help pages.
 #include <QCoreApplication>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantMap>
@@ -17,9 +16,7 @@
 #include "app/GeneralMidi.h"
 #include "app/HelpPages.h"
 #include "app/MainPanel.h"
-#include "tests/support/FakeCaptureSource.h"
-#include "tests/support/RecordingPanel.h"
-#include "tests/support/RecordingPresenter.h"
+#include "tests/support/PanelStandIns.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using namespace cantalo;
@@ -50,46 +47,17 @@ QVariantMap Snapshot(const Preset& p)
     };
 }
 
-// A fresh settings file holding `stored`.
-QString SettingsFile(const test::TemporaryDirectory& folder, const QVariantMap& stored)
-{
-    const QString file = QString::fromStdString((folder.Path() / "settings.conf").string());
-    QFile::remove(file);
-    QSettings store(file, QSettings::IniFormat);
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        store.setValue(it.key(), it.value());
-    return file;
-}
-
-// A panel on stand-ins: a sound input driven by hand (the converter runs until it is stopped
-// or the input fails), a recorded device, view and messages, and programs recorded instead of
-// started.
-struct Bench
+// A panel of its own on stand-ins, started.
+struct Bench : test::PanelStandIns
 {
     explicit Bench(const test::TemporaryDirectory& folder, const QVariantMap& stored = {})
-        : settings(SettingsFile(folder, stored))
+        : PanelStandIns(folder, stored)
     {
-        PanelServices services;
-        services.soundInput = [this] {
-            auto made = std::make_unique<test::FakeCaptureSource>();
-            source = made.get();
-            return made;
-        };
-        services.midiDevice = &device;
-        services.presetFolder = QString::fromStdString(folder.Path().string());
-        services.startProgram = [this](const QString& program, const QStringList& arguments) {
-            started.emplace_back(program, arguments);
-        };
-        panel = std::make_unique<MainPanel>(view, messages, settings, std::move(services));
+        panel = std::make_unique<MainPanel>(view, messages, settings, Services());
         panel->Start();
     }
 
-    RecordingDevice device;
     RecordingView view;
-    test::RecordingPresenter messages;
-    AppSettings settings;
-    std::vector<std::pair<QString, QStringList>> started;
-    test::FakeCaptureSource* source = nullptr; // owned by the converter
     std::unique_ptr<MainPanel> panel;
 };
 
@@ -383,20 +351,15 @@ private slots:
         {
             // Without a stand-in the program really is started; one that is not there is
             // ignored.
-            const QString file = SettingsFile(folder_, {{"Mixer/Playback", "/nonexistent/mixer"}});
-            AppSettings settings(file);
+            test::PanelStandIns standIns(folder_, {{"Mixer/Playback", "/nonexistent/mixer"}});
+            PanelServices services = standIns.Services();
+            services.startProgram = nullptr;
             RecordingView view;
-            RecordingDevice device;
-            test::RecordingPresenter messages;
-            PanelServices services;
-            services.midiDevice = &device;
-            services.presetFolder = QString::fromStdString(folder_.Path().string());
-            services.soundInput = [] { return std::make_unique<test::FakeCaptureSource>(); };
-            MainPanel panel(view, messages, settings, std::move(services));
+            MainPanel panel(view, standIns.messages, standIns.settings, std::move(services));
             panel.Start();
             QVERIFY(panel.RunCommand(commands::kVolumeControl));
             QCoreApplication::processEvents();
-            QVERIFY(messages.shown.empty());
+            QVERIFY(standIns.messages.shown.empty());
         }
     }
 

@@ -34,9 +34,7 @@
 #include "app/GeneralMidi.h"
 #include "app/HelpPages.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/FakeCaptureSource.h"
-#include "tests/support/RecordingPanel.h"
-#include "tests/support/RecordingPresenter.h"
+#include "tests/support/PanelStandIns.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "ui/CommandMenus.h"
 #include "ui/MainFrame.h"
@@ -59,45 +57,21 @@ public slots:
     void Open(const QUrl& url) { opened.push_back(url); }
 };
 
-// The main window on stand-ins: a sound input driven by hand, a recorded MIDI device and
-// messages, settings and presets in a folder of the test's own.
-struct Window
+// The main window on stand-ins, shown and active.
+struct Window : test::PanelStandIns
 {
     explicit Window(const test::TemporaryDirectory& folder, const QVariantMap& stored = {})
-        : settings(Prepare(folder, stored))
+        : PanelStandIns(folder, stored)
     {
-        PanelServices services;
-        services.soundInput = [this] {
-            auto made = std::make_unique<test::FakeCaptureSource>();
-            source = made.get();
-            return made;
-        };
-        services.midiDevice = &device;
-        services.presetFolder = QString::fromStdString(folder.Path().string());
-        services.startProgram = [](const QString&, const QStringList&) {};
-        frame = std::make_unique<ui::MainFrame>(messages, settings, std::move(services));
+        frame = std::make_unique<ui::MainFrame>(messages, settings, Services());
         frame->show();
         QApplication::setActiveWindow(frame.get());
     }
     ~Window() { frame->close(); }
 
-    static QString Prepare(const test::TemporaryDirectory& folder, const QVariantMap& stored)
-    {
-        const QString file = QString::fromStdString((folder.Path() / "settings.conf").string());
-        QFile::remove(file);
-        QSettings store(file, QSettings::IniFormat);
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            store.setValue(it.key(), it.value());
-        return file;
-    }
-
     MainPanel& Panel() { return frame->PanelWidget().Panel(); }
     ui::CommandMenus& Menus() { return frame->Menus(); }
 
-    test::RecordingDevice device;
-    test::RecordingPresenter messages;
-    AppSettings settings;
-    test::FakeCaptureSource* source = nullptr; // owned by the converter
     std::unique_ptr<ui::MainFrame> frame;
 };
 

@@ -1,0 +1,72 @@
+#pragma once
+// What a main panel under test stands on: its settings in a fresh file of the test's folder
+// (holding the values given), presets in that folder, a sound input driven by hand (the
+// converter runs until it is stopped or the input fails), a recorded MIDI device and messages,
+// and programs recorded instead of started. Header-only; a test that uses it links
+// orc_test_support.
+
+#include <QFile>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/MainPanel.h"
+#include "tests/support/FakeCaptureSource.h"
+#include "tests/support/RecordingPanel.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace cantalo::test {
+
+// A fresh settings file in `folder` holding `stored`.
+inline QString SettingsFile(const TemporaryDirectory& folder, const QVariantMap& stored)
+{
+    const QString file = QString::fromStdString((folder.Path() / "settings.conf").string());
+    QFile::remove(file);
+    QSettings store(file, QSettings::IniFormat);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        store.setValue(it.key(), it.value());
+    return file;
+}
+
+struct PanelStandIns
+{
+    explicit PanelStandIns(const TemporaryDirectory& folder, const QVariantMap& stored = {})
+        : settings(SettingsFile(folder, stored)),
+          presetFolder(QString::fromStdString(folder.Path().string()))
+    {}
+    PanelStandIns(const PanelStandIns&) = delete;
+    PanelStandIns& operator=(const PanelStandIns&) = delete;
+
+    // The services for one panel; they refer to this object.
+    PanelServices Services()
+    {
+        PanelServices services;
+        services.soundInput = [this] {
+            auto made = std::make_unique<FakeCaptureSource>();
+            source = made.get();
+            return made;
+        };
+        services.midiDevice = &device;
+        services.presetFolder = presetFolder;
+        services.startProgram = [this](const QString& program, const QStringList& arguments) {
+            started.emplace_back(program, arguments);
+        };
+        return services;
+    }
+
+    RecordingDevice device;
+    RecordingPresenter messages;
+    AppSettings settings;
+    QString presetFolder;
+    FakeCaptureSource* source = nullptr; // the last one made, owned by the converter
+    std::vector<std::pair<QString, QStringList>> started;
+};
+
+} // namespace cantalo::test

@@ -22,6 +22,7 @@ namespace {
 std::atomic<MainPanel*> gPanel{nullptr};
 
 constexpr int kOnsetSensitivityMax = 26;
+constexpr int kInputLevelMax = 63;
 constexpr int kDisplayModes = 3;
 constexpr int kLampOff = 0;
 constexpr int kLampCapturing = 1;
@@ -544,6 +545,7 @@ void MainPanel::ApplyOnsetSensitivity()
     settings_.onsetSensitivity = std::clamp(settings_.onsetSensitivity, 0, kOnsetSensitivityMax);
     if (engine_)
         engine_->SetOnsetControl(settings_.onsetSensitivity);
+    view_.SetOnsetKnob(settings_.onsetSensitivity);
     SaveIfAutomatic();
 }
 
@@ -557,9 +559,71 @@ void MainPanel::ChooseInstrument(int program)
     SaveIfAutomatic();
 }
 
-void MainPanel::ApplyNoteRange()
+void MainPanel::MoveOnsetSensitivity(int delta)
+{
+    settings_.onsetSensitivity += delta;
+    ApplyOnsetSensitivity();
+}
+
+void MainPanel::SetMaxLevelPosition(int position)
+{
+    settings_.maxLevelPosition = std::clamp(position, presets::kTopLevelPosition,
+                                            settings_.onsetLevelPosition - presets::kLevelLeverGap);
+    ShowLevers();
+}
+
+void MainPanel::SetOnsetLevelPosition(int position)
+{
+    settings_.onsetLevelPosition =
+        std::clamp(position, settings_.maxLevelPosition + presets::kLevelLeverGap,
+                   settings_.minLevelPosition - presets::kLevelLeverGap);
+    ShowLevers();
+}
+
+void MainPanel::SetMinLevelPosition(int position)
+{
+    settings_.minLevelPosition =
+        std::clamp(position, settings_.onsetLevelPosition + presets::kLevelLeverGap,
+                   presets::kBottomLevelPosition);
+    ShowLevers();
+}
+
+void MainPanel::ShowLevers()
+{
+    view_.SetVolumeLevers(settings_.maxLevelPosition, settings_.onsetLevelPosition,
+                          settings_.minLevelPosition);
+}
+
+void MainPanel::MoveLowNote(int delta)
+{
+    const int low = std::max(settings_.lowNotePosition + delta, 0);
+    if (low + presets::kNoteLeverGap <= settings_.highNotePosition)
+        settings_.lowNotePosition = low;
+    ShowNoteRange();
+}
+
+void MainPanel::MoveHighNote(int delta)
+{
+    const int high = std::min(settings_.highNotePosition + delta, presets::kHighestNotePosition);
+    if (high >= settings_.lowNotePosition + presets::kNoteLeverGap)
+        settings_.highNotePosition = high;
+    ShowNoteRange();
+}
+
+void MainPanel::ShowNoteRange()
 {
     view_.SetNoteRange(settings_.lowNotePosition, settings_.highNotePosition);
+}
+
+void MainPanel::SetInputLevel(int position)
+{
+    settings_.inputLevelPosition = std::clamp(position, 0, kInputLevelMax);
+    view_.SetInputLevel(settings_.inputLevelPosition);
+}
+
+void MainPanel::ApplyNoteRange()
+{
+    ShowNoteRange();
     if (engine_)
         engine_->SetNoteRange(presets::LeverNote(settings_.lowNotePosition),
                               presets::LeverNote(settings_.highNotePosition));
@@ -568,8 +632,7 @@ void MainPanel::ApplyNoteRange()
 
 void MainPanel::ApplyLevels()
 {
-    view_.SetVolumeMarks(settings_.maxLevelPosition, settings_.onsetLevelPosition,
-                         settings_.minLevelPosition);
+    ShowLevers();
     if (engine_)
         engine_->SetLevels(presets::LeverLevel(settings_.minLevelPosition),
                            presets::LeverLevel(settings_.onsetLevelPosition),
@@ -704,6 +767,7 @@ void MainPanel::ApplyAllSettings()
     view_.SetNoisePrintLamp(settings_.noisePrintCaptured != 0 ? kLampCaptured : kLampOff);
     view_.SetHalfNoteMode(settings_.halfNoteMode);
     view_.SetSyllableStyle(settings_.syllableStyle);
+    view_.SetInputLevel(settings_.inputLevelPosition);
 }
 
 // ---- Export and presets ------------------------------------------------------------------

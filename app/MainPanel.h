@@ -81,6 +81,19 @@ public:
     void StepOctave(int step);
     void SetOctave(int octave);
     void ApplyOnsetSensitivity();
+    // The panel's controls. While a knob turns or a lever is dragged the panel clamps and shows
+    // the value; the converter takes it when the control lets go (Apply...).
+    void MoveOnsetSensitivity(int delta);
+    void SetMaxLevelPosition(int position);
+    void SetOnsetLevelPosition(int position);
+    void SetMinLevelPosition(int position);
+    void ApplyLevels();
+    // A step of a note lever that would leave fewer than 7 white keys in the range is refused.
+    void MoveLowNote(int delta);
+    void MoveHighNote(int delta);
+    void ApplyNoteRange();
+    // The recording level, 0 .. 63.
+    void SetInputLevel(int position);
     // The scope in automatic zoom tells the scale it chose; zooming in or out starts there.
     void SetAutoZoomScale(int scale);
 
@@ -147,8 +160,8 @@ private:
 
     // Setting changes with what they show and send.
     void ApplyAllSettings();
-    void ApplyNoteRange();
-    void ApplyLevels();
+    void ShowLevers();
+    void ShowNoteRange();
     void ChooseInstrument(int program);
     bool Handle(int command);
     void SelectDisplayMode(int mode);

@@ -24,11 +24,15 @@ public:
     // The displays show the newest report. Returns the scale the scope chose in automatic zoom,
     // 0 when it chose none.
     virtual int ShowReport(const DisplayUpdate& update) = 0;
-    // The level meter's marks: the panel's y positions of the maximum, onset and minimum
-    // volume levers.
-    virtual void SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition) = 0;
-    // The note range bar: the white keys (0 the lowest A, 51 the top C) of the range's ends.
+    // The volume levers and the level meter's marks: the panel's y positions of the maximum,
+    // onset and minimum levers.
+    virtual void SetVolumeLevers(int maxPosition, int onsetPosition, int minPosition) = 0;
+    // The note levers and the note range bar: the white keys (0 the lowest A, 51 the top C) of
+    // the range's ends.
     virtual void SetNoteRange(int lowKey, int highKey) = 0;
+    // The onset knob (0 .. 26) and the input level lever (0 .. 63).
+    virtual void SetOnsetKnob(int sensitivity) = 0;
+    virtual void SetInputLevel(int level) = 0;
     // The noise print lamp: 0 off, 1 capturing, 2 captured.
     virtual void SetNoisePrintLamp(int state) = 0;
     // The text windows: the instrument's name and the current preset's name.

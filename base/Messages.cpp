@@ -18,7 +18,7 @@ namespace {
 constexpr CatalogueEntry kCatalogue[] = {
     // The main window's title.
     {128, QT_TRANSLATE_NOOP("Messages", "Orvantis Cantalo")},
-    // Commands: the tooltips of the panel's buttons.
+    // Commands and controls: the tooltips of the panel's buttons, knobs and levers.
     {32780, QT_TRANSLATE_NOOP("Messages", "Rotate display mode of input sound (W)")},
     {32781, QT_TRANSLATE_NOOP("Messages", "Select volume envelope display mode")},
     {32782, QT_TRANSLATE_NOOP("Messages", "Select sound waveform display mode")},
@@ -31,21 +31,34 @@ constexpr CatalogueEntry kCatalogue[] = {
     {32789, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x32 (Alt+5)")},
     {32790, QT_TRANSLATE_NOOP("Messages", "Set zoom scale x64 (Alt+6)")},
     {32791, QT_TRANSLATE_NOOP("Messages", "Set auto zoom scale (Z)")},
+    {32794, QT_TRANSLATE_NOOP("Messages", "Zoom control knob")},
     {32800, QT_TRANSLATE_NOOP("Messages", "Select input as microphone (Ctrl+M)")},
     {32801, QT_TRANSLATE_NOOP("Messages", "Select input as line-in (Ctrl+L)")},
     {32804, QT_TRANSLATE_NOOP("Messages", "Toggle microphone boost (Ctrl+B)")},
     {32805, QT_TRANSLATE_NOOP("Messages", "Toggle noise reduction (N)")},
     {32806, QT_TRANSLATE_NOOP("Messages", "Capture noise print from current input sound (Ctrl+N)")},
+    {32809, QT_TRANSLATE_NOOP("Messages", "Input volume control lever (Ctrl+Up/Down)")},
     {32811, QT_TRANSLATE_NOOP("Messages", "Toggle real-time MIDI out (M)")},
     {32812, QT_TRANSLATE_NOOP("Messages", "Turn Cantalo on (O)")},
     {32813, QT_TRANSLATE_NOOP("Messages", "Turn Cantalo off (F)")},
+    {32814, QT_TRANSLATE_NOOP("Messages", "Cantalo on/off switch")},
     {32815, QT_TRANSLATE_NOOP("Messages", "Toggle pitch-bend effect of MIDI out (P)")},
     {32816, QT_TRANSLATE_NOOP("Messages", "Toggle volume change effect of MIDI out (V)")},
     {32817, QT_TRANSLATE_NOOP("Messages", "Toggle brightness effect of MIDI out (R)")},
+    {32818, QT_TRANSLATE_NOOP("Messages", "Onset detection sensitivity control knob")},
     {32819, QT_TRANSLATE_NOOP("Messages", "Manual onset generator")},
     {32830, QT_TRANSLATE_NOOP("Messages", "Open preset management dialog")},
+    {32832,
+     QT_TRANSLATE_NOOP("Messages",
+                       "Use mouse-wheel to change octave in MIDI out (double-click to reset)")},
     {32833, QT_TRANSLATE_NOOP("Messages", "Transpose one octave up")},
     {32834, QT_TRANSLATE_NOOP("Messages", "Transpose one octave down")},
+    {32835, QT_TRANSLATE_NOOP("Messages", "Maximum volume control lever to set highest input "
+                                          "level equivalent to the loudest MIDI level")},
+    {32836, QT_TRANSLATE_NOOP("Messages", "Onset volume control lever to detect onset")},
+    {32837, QT_TRANSLATE_NOOP("Messages", "Minimum volume control lever to turn MIDI out off")},
+    {32838, QT_TRANSLATE_NOOP("Messages", "Lowest effective note control lever")},
+    {32839, QT_TRANSLATE_NOOP("Messages", "Highest effective note control lever")},
     // Converter errors: code n is string 61249 - n.
     {61250, QT_TRANSLATE_NOOP("Messages",
                               "DirectSound Initialization Error\nCheck if DirectX is installed.")},

@@ -2,23 +2,41 @@
 
 #include <QPainter>
 
+#include "app/Commands.h"
 #include "app/DisplayUpdate.h"
 #include "ui/DigitReadout.h"
+#include "ui/EffectMeter.h"
 #include "ui/FrequencyReadout.h"
+#include "ui/InputLevelLever.h"
 #include "ui/KeyboardStrip.h"
+#include "ui/LedIndicator.h"
 #include "ui/LevelMeter.h"
+#include "ui/NoisePrintLed.h"
 #include "ui/NoteNameDisplay.h"
 #include "ui/NoteRangeBar.h"
+#include "ui/NoteRangeLever.h"
 #include "ui/OctaveDigit.h"
+#include "ui/OctaveWheel.h"
+#include "ui/OnsetKnob.h"
 #include "ui/OttavaMark.h"
 #include "ui/PanelButtons.h"
 #include "ui/Pictures.h"
+#include "ui/PowerSwitch.h"
 #include "ui/ScopeDisplay.h"
 #include "ui/SkinButton.h"
 #include "ui/StaffNote.h"
 #include "ui/TextWindow.h"
+#include "ui/VolumeLever.h"
+#include "ui/ZoomKnob.h"
 
 namespace cantalo::ui {
+namespace {
+
+// The effect meters' markers: pitch bend and brightness red, volume blue.
+const QColor kRedMarker(196, 0, 38);
+const QColor kBlueMarker(89, 132, 189);
+
+} // namespace
 
 MainPanelWidget::MainPanelWidget(MessagePresenter& messages, AppSettings& settings,
                                  PanelServices services, QWidget* parent)
@@ -31,7 +49,7 @@ MainPanelWidget::MainPanelWidget(MessagePresenter& messages, AppSettings& settin
     // the start-up that shows the settings on them.
     panel_ = std::make_unique<MainPanel>(*this, messages, settings, std::move(services));
     LoadSkins();
-    CreateDisplays();
+    CreateControls();
     CreateButtons();
     CreateTextWindows();
     panel_->Start();
@@ -50,21 +68,59 @@ void MainPanelWidget::LoadSkins()
     litSkin_ = Picture(kLitSkin);
 }
 
-void MainPanelWidget::CreateDisplays()
+void MainPanelWidget::CreateControls()
 {
     // In this order: a control made later lies over one made earlier where they meet.
-    Displays& d = displays_;
-    d.scope = new ScopeDisplay(this, normalSkin_);
-    d.keyboard = new KeyboardStrip(this);
-    d.noteRange = new NoteRangeBar(this, normalSkin_);
-    d.levelMeter = new LevelMeter(this);
-    d.ottava = new OttavaMark(this, normalSkin_);
-    d.staffNote = new StaffNote(this, normalSkin_);
-    d.noteFrequency = new FrequencyReadout(this, normalSkin_);
-    d.noteName = new NoteNameDisplay(this, normalSkin_);
-    d.octaveDigit = new OctaveDigit(this, normalSkin_);
-    d.frequency = new DigitReadout(this, QRect(250, 210, 78, 10), normalSkin_);
-    d.level = new DigitReadout(this, QRect(500, 210, 70, 10), normalSkin_);
+    Controls& c = controls_;
+    MainPanel& panel = *panel_;
+    const QPixmap& skin = normalSkin_;
+    c.scope = new ScopeDisplay(this, skin);
+    c.keyboard = new KeyboardStrip(this);
+    c.noteRange = new NoteRangeBar(this, skin);
+    c.levelMeter = new LevelMeter(this);
+    c.bendMeter = new EffectMeter(this, QRect(357, 80, 7, 66), kRedMarker, skin);
+    c.volumeMeter = new EffectMeter(this, QRect(410, 80, 7, 66), kBlueMarker, skin);
+    c.brightnessMeter = new EffectMeter(this, QRect(462, 80, 7, 66), kRedMarker, skin);
+    c.ottava = new OttavaMark(this, skin);
+    c.staffNote = new StaffNote(this, skin);
+    c.noteFrequency = new FrequencyReadout(this, skin);
+    c.noteName = new NoteNameDisplay(this, skin);
+    c.octaveDigit = new OctaveDigit(this, skin);
+    c.noisePrintLamp = new NoisePrintLed(this, skin, litSkin_);
+    c.frequency = new DigitReadout(this, QRect(250, 210, 78, 10), skin);
+    c.level = new DigitReadout(this, QRect(500, 210, 70, 10), skin);
+    const auto lamp = [this, &skin](int left) {
+        return new LedIndicator(this, QRect(left, 59, 13, 15), skin, litSkin_);
+    };
+    c.bendLamp = lamp(354);
+    c.volumeLamp = lamp(406);
+    c.brightnessLamp = lamp(459);
+    c.onsetLamp = lamp(506);
+    c.zoomKnob = new ZoomKnob(this, [this](int command) { RunCommand(command); });
+    c.onsetKnob = new OnsetKnob(this, [&panel](int step) { panel.MoveOnsetSensitivity(step); });
+    c.inputLevel = new InputLevelLever(this, [&panel](int level) { panel.SetInputLevel(level); });
+    c.octaveWheel = new OctaveWheel(
+        this, skin,
+        {[this](int step) { RunCommand(step > 0 ? commands::kOctaveUp : commands::kOctaveDown); },
+         [&panel] { panel.SetOctave(0); }});
+    c.powerSwitch = new PowerSwitch(this, skin, litSkin_, [this](bool on) {
+        RunCommand(on ? commands::kTurnOn : commands::kTurnOff);
+    });
+    const auto applyRange = [&panel] { panel.ApplyNoteRange(); };
+    c.lowNoteLever =
+        new NoteRangeLever(this, NoteRangeLever::kLowest, skin,
+                           {[&panel](int step) { panel.MoveLowNote(step); }, applyRange});
+    c.highNoteLever =
+        new NoteRangeLever(this, NoteRangeLever::kHighest, skin,
+                           {[&panel](int step) { panel.MoveHighNote(step); }, applyRange});
+    const auto applyLevels = [&panel] { panel.ApplyLevels(); };
+    c.maxLever = new VolumeLever(this, VolumeLever::kMaximum, skin,
+                                 {[&panel](int y) { panel.SetMaxLevelPosition(y); }, applyLevels});
+    c.onsetLever =
+        new VolumeLever(this, VolumeLever::kOnset, skin,
+                        {[&panel](int y) { panel.SetOnsetLevelPosition(y); }, applyLevels});
+    c.minLever = new VolumeLever(this, VolumeLever::kMinimum, skin,
+                                 {[&panel](int y) { panel.SetMinLevelPosition(y); }, applyLevels});
 }
 
 void MainPanelWidget::CreateButtons()
@@ -119,14 +175,15 @@ void MainPanelWidget::SetButtonLit(int command, bool lit)
 
 void MainPanelWidget::SetSwitchOn(bool on)
 {
-    // Until the switch has a control of its own, its two labels show the position.
+    controls_.powerSwitch->SetState(on);
+    // Its two labels light with it.
     SetButtonLit(commands::kTurnOn, on);
     SetButtonLit(commands::kTurnOff, !on);
 }
 
 void MainPanelWidget::ClearDisplays()
 {
-    const Displays& d = displays_;
+    const Controls& d = controls_;
     d.scope->Clear();
     d.keyboard->Clear();
     d.frequency->Clear();
@@ -137,16 +194,24 @@ void MainPanelWidget::ClearDisplays()
     d.noteFrequency->Clear();
     d.noteName->Clear();
     d.octaveDigit->Clear();
+    d.bendMeter->Clear();
+    d.volumeMeter->Clear();
+    d.brightnessMeter->Clear();
+    d.bendLamp->Clear();
+    d.volumeLamp->Clear();
+    d.brightnessLamp->Clear();
+    // Also the NOTE ON lamp: a stopped converter hears no attack.
+    d.onsetLamp->Clear();
 }
 
 void MainPanelWidget::AddScopeColumns(const ScopeColumns& columns)
 {
-    displays_.scope->AddColumns(columns);
+    controls_.scope->AddColumns(columns);
 }
 
 int MainPanelWidget::ShowReport(const DisplayUpdate& update)
 {
-    const Displays& d = displays_;
+    const Controls& d = controls_;
     const int zoom =
         d.scope->Draw(update.displayMode, update.arrays, update.note, update.zoomSetting);
     d.frequency->ShowFrequency(update.frequency);
@@ -158,21 +223,47 @@ int MainPanelWidget::ShowReport(const DisplayUpdate& update)
     d.noteFrequency->SetNote(update.note);
     d.noteName->SetNote(update.note);
     d.octaveDigit->SetNote(update.note);
-    // The effect meters and the lamps show the rest once they exist.
+    d.bendMeter->SetValue(update.bendMsb);
+    d.volumeMeter->SetValue(update.volume);
+    d.brightnessMeter->SetValue(update.brightness);
+    d.bendLamp->SetState(update.bendLamp);
+    d.volumeLamp->SetState(update.volumeLamp);
+    d.brightnessLamp->SetState(update.brightnessLamp);
+    d.onsetLamp->SetState(update.onsetLamp);
     return zoom;
 }
 
-void MainPanelWidget::SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition)
+void MainPanelWidget::SetVolumeLevers(int maxPosition, int onsetPosition, int minPosition)
 {
-    displays_.levelMeter->SetMarks(maxPosition, onsetPosition, minPosition);
+    const Controls& c = controls_;
+    c.maxLever->SetPosition(maxPosition);
+    c.onsetLever->SetPosition(onsetPosition);
+    c.minLever->SetPosition(minPosition);
+    c.levelMeter->SetMarks(maxPosition, onsetPosition, minPosition);
 }
 
 void MainPanelWidget::SetNoteRange(int lowKey, int highKey)
 {
-    displays_.noteRange->SetRange(lowKey, highKey);
+    const Controls& c = controls_;
+    c.lowNoteLever->SetIndex(lowKey);
+    c.highNoteLever->SetIndex(highKey);
+    c.noteRange->SetRange(lowKey, highKey);
 }
 
-void MainPanelWidget::SetNoisePrintLamp(int) {}
+void MainPanelWidget::SetOnsetKnob(int sensitivity)
+{
+    controls_.onsetKnob->SetFrame(sensitivity);
+}
+
+void MainPanelWidget::SetInputLevel(int level)
+{
+    controls_.inputLevel->SetLevel(level);
+}
+
+void MainPanelWidget::SetNoisePrintLamp(int state)
+{
+    controls_.noisePrintLamp->SetState(state);
+}
 
 void MainPanelWidget::SetInstrumentName(const QString& name)
 {
@@ -184,20 +275,25 @@ void MainPanelWidget::SetPresetName(const QString& name)
     presetWindow_->SetText(name);
 }
 
-// The knobs and the wheel show these once they exist.
-void MainPanelWidget::SetZoomKnob(int) {}
+void MainPanelWidget::SetZoomKnob(int zoom)
+{
+    controls_.zoomKnob->SetZoom(zoom);
+}
 
-void MainPanelWidget::SetOctave(int) {}
+void MainPanelWidget::SetOctave(int octave)
+{
+    controls_.octaveWheel->ShowOctave(octave);
+}
 
 void MainPanelWidget::SetHalfNoteMode(int mode)
 {
-    displays_.noteName->SetHalfNoteMode(mode);
-    displays_.staffNote->SetHalfNoteMode(mode);
+    controls_.noteName->SetHalfNoteMode(mode);
+    controls_.staffNote->SetHalfNoteMode(mode);
 }
 
 void MainPanelWidget::SetSyllableStyle(int style)
 {
-    displays_.noteName->SetStyle(style);
+    controls_.noteName->SetStyle(style);
 }
 
 } // namespace cantalo::ui

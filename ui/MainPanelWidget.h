@@ -16,17 +16,27 @@
 namespace cantalo::ui {
 
 class DigitReadout;
+class EffectMeter;
 class FrequencyReadout;
+class InputLevelLever;
 class KeyboardStrip;
+class LedIndicator;
 class LevelMeter;
+class NoisePrintLed;
 class NoteNameDisplay;
 class NoteRangeBar;
+class NoteRangeLever;
 class OctaveDigit;
+class OctaveWheel;
+class OnsetKnob;
 class OttavaMark;
+class PowerSwitch;
 class ScopeDisplay;
 class SkinButton;
 class StaffNote;
 class TextWindow;
+class VolumeLever;
+class ZoomKnob;
 
 class MainPanelWidget : public QWidget, public PanelView
 {
@@ -54,8 +64,10 @@ public:
     void ClearDisplays() override;
     void AddScopeColumns(const ScopeColumns& columns) override;
     int ShowReport(const DisplayUpdate& update) override;
-    void SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition) override;
+    void SetVolumeLevers(int maxPosition, int onsetPosition, int minPosition) override;
     void SetNoteRange(int lowKey, int highKey) override;
+    void SetOnsetKnob(int sensitivity) override;
+    void SetInputLevel(int level) override;
     void SetNoisePrintLamp(int state) override;
     void SetInstrumentName(const QString& name) override;
     void SetPresetName(const QString& name) override;
@@ -67,8 +79,8 @@ public:
     TextWindow& InstrumentWindow() const { return *instrumentWindow_; }
     TextWindow& PresetWindow() const { return *presetWindow_; }
 
-    // The displays.
-    struct Displays
+    // The panel's skinned controls but the buttons and the text windows.
+    struct Controls
     {
         ScopeDisplay* scope = nullptr;
         KeyboardStrip* keyboard = nullptr;
@@ -81,8 +93,26 @@ public:
         OctaveDigit* octaveDigit = nullptr;
         DigitReadout* frequency = nullptr;
         DigitReadout* level = nullptr;
+        EffectMeter* bendMeter = nullptr;
+        EffectMeter* volumeMeter = nullptr;
+        EffectMeter* brightnessMeter = nullptr;
+        NoisePrintLed* noisePrintLamp = nullptr;
+        LedIndicator* bendLamp = nullptr;
+        LedIndicator* volumeLamp = nullptr;
+        LedIndicator* brightnessLamp = nullptr;
+        LedIndicator* onsetLamp = nullptr;
+        ZoomKnob* zoomKnob = nullptr;
+        OnsetKnob* onsetKnob = nullptr;
+        InputLevelLever* inputLevel = nullptr;
+        OctaveWheel* octaveWheel = nullptr;
+        PowerSwitch* powerSwitch = nullptr;
+        NoteRangeLever* lowNoteLever = nullptr;
+        NoteRangeLever* highNoteLever = nullptr;
+        VolumeLever* maxLever = nullptr;
+        VolumeLever* onsetLever = nullptr;
+        VolumeLever* minLever = nullptr;
     };
-    const Displays& Shown() const { return displays_; }
+    const Controls& Shown() const { return controls_; }
 
 signals:
     // A click on a text window: its menu opens at `position` (global coordinates).
@@ -94,13 +124,13 @@ protected:
 
 private:
     void LoadSkins();
-    void CreateDisplays();
+    void CreateControls();
     void CreateButtons();
     void CreateTextWindows();
 
     QPixmap normalSkin_;
     QPixmap litSkin_;
-    Displays displays_;
+    Controls controls_;
     std::map<int, SkinButton*> buttons_;
     TextWindow* instrumentWindow_ = nullptr;
     TextWindow* presetWindow_ = nullptr;

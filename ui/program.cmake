@@ -5,17 +5,25 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
 add_library(orc_ui STATIC
     CommandMenus.cpp
     DigitReadout.cpp
+    EffectMeter.cpp
     FrequencyReadout.cpp
+    InputLevelLever.cpp
     KeyboardStrip.cpp
+    LedIndicator.cpp
     LevelMeter.cpp
     MainFrame.cpp
     MainPanelWidget.cpp
     MessageBoxes.cpp
+    NoisePrintLed.cpp
     NoteFacts.cpp
     NoteNameDisplay.cpp
     NoteRangeBar.cpp
+    NoteRangeLever.cpp
     OctaveDigit.cpp
+    OctaveWheel.cpp
+    OnsetKnob.cpp
     OttavaMark.cpp
+    PowerSwitch.cpp
     QuitOnSignals.cpp
     ScopeDisplay.cpp
     SingleInstance.cpp
@@ -23,6 +31,9 @@ add_library(orc_ui STATIC
     SkinControl.cpp
     StaffNote.cpp
     TextWindow.cpp
+    VolumeLever.cpp
+    WheelNotches.cpp
+    ZoomKnob.cpp
 )
 set_target_properties(orc_ui PROPERTIES AUTOMOC ON)
 target_include_directories(orc_ui PUBLIC ${PROJECT_SOURCE_DIR})

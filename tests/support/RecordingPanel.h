@@ -67,11 +67,13 @@ public:
         lastShown.arrays = nullptr; // valid only during the call
         return chosenZoom;
     }
-    void SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition) override
+    void SetVolumeLevers(int maxPosition, int onsetPosition, int minPosition) override
     {
         marks = {maxPosition, onsetPosition, minPosition};
     }
     void SetNoteRange(int lowKey, int highKey) override { noteRange = {lowKey, highKey}; }
+    void SetOnsetKnob(int sensitivity) override { onsetKnob = sensitivity; }
+    void SetInputLevel(int level) override { inputLevel = level; }
     void SetNoisePrintLamp(int state) override { lamp = state; }
     void SetInstrumentName(const QString& name) override { instrument = name; }
     void SetPresetName(const QString& name) override { preset = name; }
@@ -91,6 +93,8 @@ public:
     int chosenZoom = 0; // what ShowReport answers
     std::array<int, 3> marks{};
     std::pair<int, int> noteRange{-1, -1};
+    int onsetKnob = -1;
+    int inputLevel = -1;
     int lamp = -1;
     QString instrument;
     QString preset;

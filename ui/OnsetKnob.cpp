@@ -1,0 +1,57 @@
+#include "ui/OnsetKnob.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "app/Commands.h"
+#include "ui/Pictures.h"
+
+namespace cantalo::ui {
+namespace {
+
+constexpr int kFrames = 712;
+constexpr int kDragPixels = 3; // a step every 3 pixels
+constexpr int kMostStepsPerTurn = 2;
+
+} // namespace
+
+OnsetKnob::OnsetKnob(QWidget* panel, Turn turn)
+    : SkinControl(panel, QRect(517, 78, 25, 22), commands::kOnsetKnob, true), turn_(std::move(turn))
+{}
+
+void OnsetKnob::SetFrame(int sensitivity)
+{
+    Show(PictureFrame(kFrames, sensitivity));
+}
+
+void OnsetKnob::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        lastY_ = event->position().toPoint().y();
+}
+
+void OnsetKnob::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const int y = event->position().toPoint().y();
+    const int d = y - lastY_;
+    if (d >= kDragPixels) {
+        lastY_ = y;
+        turn_(-1);
+    } else if (d <= -kDragPixels) {
+        lastY_ = y;
+        turn_(+1);
+    }
+}
+
+void OnsetKnob::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (const int notches = wheel_.Take(*event); notches != 0)
+        turn_(std::clamp(notches, -kMostStepsPerTurn, kMostStepsPerTurn));
+}
+
+} // namespace cantalo::ui

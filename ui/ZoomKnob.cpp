@@ -1,0 +1,84 @@
+#include "ui/ZoomKnob.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <array>
+
+#include "app/Commands.h"
+#include "ui/Pictures.h"
+
+namespace cantalo::ui {
+namespace {
+
+constexpr int kFrames = 711;
+constexpr int kDragPixels = 5;
+// The knob's positions, anticlockwise to clockwise.
+constexpr std::array<int, 8> kZooms = {0, 1, 2, 4, 8, 16, 32, 64};
+
+int PositionOf(int zoom)
+{
+    for (std::size_t i = 0; i < kZooms.size(); ++i)
+        if (kZooms[i] == zoom)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CommandOf(int position)
+{
+    return position == 0 ? commands::kAutoZoom : commands::kZoom1 + position - 1;
+}
+
+} // namespace
+
+ZoomKnob::ZoomKnob(QWidget* panel, Run run)
+    : SkinControl(panel, QRect(28, 267, 25, 22), commands::kZoomKnob, true), run_(std::move(run))
+{
+    SetZoom(0);
+}
+
+void ZoomKnob::SetZoom(int zoom)
+{
+    const int position = PositionOf(zoom);
+    if (position < 0)
+        return;
+    zoom_ = zoom;
+    Show(PictureFrame(kFrames, position));
+}
+
+void ZoomKnob::Step(int direction)
+{
+    const int position = PositionOf(zoom_) + direction;
+    if (position >= 0 && position < static_cast<int>(kZooms.size()))
+        run_(CommandOf(position));
+}
+
+void ZoomKnob::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        lastY_ = event->position().toPoint().y();
+}
+
+void ZoomKnob::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const int y = event->position().toPoint().y();
+    const int d = y - lastY_;
+    if (d >= kDragPixels) {
+        lastY_ = y;
+        Step(-1);
+    } else if (d <= -kDragPixels) {
+        lastY_ = y;
+        Step(+1);
+    }
+}
+
+void ZoomKnob::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (const int notches = wheel_.Take(*event); notches != 0)
+        Step(notches > 0 ? +1 : -1);
+}
+
+} // namespace cantalo::ui

@@ -46,3 +46,11 @@ target_link_libraries(ui_panel_pictures_tests PRIVATE orc_ui orc_audio_file orc_
 add_test(NAME ui_panel_pictures_tests COMMAND ui_panel_pictures_tests)
 set_tests_properties(ui_panel_pictures_tests PROPERTIES TIMEOUT 90
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures")
+
+# The knobs, levers, switch and octave wheel under mouse, wheel and keys; meters and lamps.
+add_executable(ui_controls_tests ControlsTest.cpp)
+set_target_properties(ui_controls_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_controls_tests PRIVATE orc_ui orc_test_support Qt6::Test)
+add_test(NAME ui_controls_tests COMMAND ui_controls_tests)
+set_tests_properties(ui_controls_tests PROPERTIES TIMEOUT 60
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures")

@@ -5,6 +5,7 @@
 #include "ui/Pictures.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPolygon>
 #include <QRect>
@@ -404,6 +405,40 @@ TEST(PicturesTest, SyllablesOfEveryStyleStandInTheSameRows)
         const QRect ink = rows(style);
         EXPECT_NEAR(ink.bottom(), capitals.bottom(), 2) << style.name;
         EXPECT_NEAR(ink.center().y(), capitals.center().y(), 6) << style.name;
+    }
+}
+
+// The cursor points with the top of its index finger: the hot spot is on the finger's rim and
+// nothing of the hand is above it.
+TEST(PicturesTest, HandCursorPointsWithItsFingertip)
+{
+    const QCursor cursor = cantalo::ui::HandCursor();
+    const QPoint hot = cursor.hotSpot();
+    const QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(hand.size(), QSize(32, 32));
+    EXPECT_GT(qAlpha(hand.pixel(hot)), 128);
+    EXPECT_GT(qAlpha(hand.pixel(hot.x(), hot.y() + 3)), 250); // inside the finger
+    for (int y = 0; y < hot.y(); ++y) {
+        for (int x = 0; x < hand.width(); ++x) {
+            EXPECT_EQ(qAlpha(hand.pixel(x, y)), 0) << "above the fingertip at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(qAlpha(hand.pixel(0, 31)), 0);
+    EXPECT_EQ(qAlpha(hand.pixel(31, 31)), 0);
+}
+
+// The icon has a picture of every size a desktop asks for, transparent in its corners.
+TEST(PicturesTest, AppIconComesInEveryDesktopSize)
+{
+    const QIcon icon = cantalo::ui::AppIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        const QImage image =
+            icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
     }
 }
 

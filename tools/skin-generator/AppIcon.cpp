@@ -109,10 +109,23 @@ QString SvgPath(const QPainterPath& path)
     QString d;
     QTextStream out(&d);
     out.setRealNumberPrecision(5);
+    // A subpath that ends where it began is closed, so that its outline joins there too.
+    QPointF start;
+    QPointF last;
+    const auto close = [&] {
+        if (last == start) {
+            out << " Z";
+        }
+    };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
-            out << (i > 0 ? " M" : "M") << e.x << ' ' << e.y;
+            if (i > 0) {
+                close();
+                out << ' ';
+            }
+            out << 'M' << e.x << ' ' << e.y;
+            start = QPointF(e.x, e.y);
         } else if (e.isLineTo()) {
             out << " L" << e.x << ' ' << e.y;
         } else if (e.isCurveTo()) {
@@ -122,7 +135,10 @@ QString SvgPath(const QPainterPath& path)
                 << end.y;
             i += 2;
         }
+        const QPainterPath::Element at = path.elementAt(i);
+        last = QPointF(at.x, at.y);
     }
+    close();
     return d;
 }
 
@@ -171,10 +187,11 @@ QString AppIconSvg()
         QString fill = QStringLiteral("none");
         if (s.fillBottom.isValid()) {
             const QString id = QStringLiteral("fill%1").arg(gradients++);
-            out << "  <linearGradient id=\"" << id << "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+            out << "  <defs><linearGradient id=\"" << id
+                << "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
                 << "<stop offset=\"0\" stop-color=\"" << SvgColour(s.fill) << "\"/>"
                 << "<stop offset=\"1\" stop-color=\"" << SvgColour(s.fillBottom) << "\"/>"
-                << "</linearGradient>\n";
+                << "</linearGradient></defs>\n";
             fill = QStringLiteral("url(#%1)").arg(id);
         } else if (s.fill.isValid()) {
             fill = SvgColour(s.fill);

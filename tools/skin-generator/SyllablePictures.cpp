@@ -31,6 +31,37 @@ constexpr double kEmbolden = 0.7;
 // Space between the ink of two characters of one syllable, as a share of the pixel size.
 constexpr double kCharacterGap = 0.06;
 
+// Placements tried per half pixel in each direction when fitting a syllable to the pixel grid.
+constexpr int kFitSteps = 5;
+
+QImage Paint(const QPainterPath& path)
+{
+    QImage glyph = NewPicture(32, 46);
+    glyph.fill(kPaper);
+    QPainter p(&glyph);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kInk, kEmbolden, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kInk);
+    p.drawPath(path);
+    p.end();
+    return glyph;
+}
+
+// How far the pixels are from half-covered grey, summed over the picture.
+double Sharpness(const QImage& glyph)
+{
+    const double paper = qGray(kPaper.rgb());
+    const double ink = qGray(kInk.rgb());
+    double sum = 0;
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            const double coverage = (paper - qGray(glyph.pixel(x, y))) / (paper - ink);
+            sum += (coverage - 0.5) * (coverage - 0.5);
+        }
+    }
+    return sum;
+}
+
 QRectF Ink(const QFontMetricsF& metrics, const QString& text)
 {
     return metrics.tightBoundingRect(text);
@@ -135,24 +166,30 @@ QImage DrawCjkSyllable(const Syllable& syllable, const NamingStyle& style)
     }
     const double squeeze = std::min(1.0, (kLetterInkWidth - kEmbolden) / width);
 
-    QImage glyph = NewPicture(32, 46);
-    glyph.fill(kPaper);
     QPainterPath path;
     for (const Placed& c : placed) {
         path.addText(c.x - c.ink.left(), setting.baseline, font, c.text);
     }
-    const double left = 16.0 - width * squeeze / 2.0;
     QTransform place;
-    // A single character on whole pixels, as the Latin letters are.
-    place.translate(placed.size() == 1 ? std::round(left) : left, 0);
+    place.translate(16.0 - width * squeeze / 2.0, 0);
     place.scale(squeeze, 1.0);
-    QPainter p(&glyph);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(kInk, kEmbolden, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(kInk);
-    p.drawPath(place.map(path));
-    p.end();
-    return glyph;
+    path = place.map(path);
+
+    // The outlines carry no hints: of the placements up to half a pixel away, the one whose
+    // pixels are most nearly all ink or all paper puts the most stems and bars on whole pixels.
+    QImage best;
+    double bestSharpness = -1;
+    for (int dy = -kFitSteps; dy <= kFitSteps; ++dy) {
+        for (int dx = -kFitSteps; dx <= kFitSteps; ++dx) {
+            const QImage glyph = Paint(path.translated(0.5 * dx / kFitSteps, 0.5 * dy / kFitSteps));
+            const double sharpness = Sharpness(glyph);
+            if (sharpness > bestSharpness) {
+                bestSharpness = sharpness;
+                best = glyph;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace cantalo::skin

@@ -247,7 +247,7 @@ QImage Sheet(const Artwork& art)
 // or no sign beside it, so that the signs can be seen clear of the widest syllables.
 QImage SyllableSheet(const Artwork& art)
 {
-    constexpr int kNameWidth = 112;
+    constexpr int kNameWidth = 140;
     constexpr int kCell = 48 + 4;
     const int rows = static_cast<int>(kNamingStyles.size());
     QImage sheet(kNameWidth + 8 * kCell + 4, 4 + rows * (46 + 4), QImage::Format_RGB32);

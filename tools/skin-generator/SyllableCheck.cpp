@@ -78,8 +78,6 @@ QImage FontRendering(const Syllable& syllable, const NamingStyle& style, int wid
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(CjkFont(style.script, setting.pixelSize));
     p.setPen(kInk);
-    p.drawText(QRect(0, 0, width, 46), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
-               QString());
     const QString text = QString::fromUtf8(syllable.text);
     const double advance = QFontMetricsF(p.font()).horizontalAdvance(text);
     p.drawText(QPointF(std::round((width - advance) / 2.0), setting.baseline), text);
@@ -139,17 +137,21 @@ QImage SyllableCheck(const Artwork& art, bool& allRead)
         }
     }
 
+    // A column of four pictures per style, one row per degree.
     constexpr int kFontWidth = 64;
     constexpr int kRowHeight = 46 + 4;
-    QImage sheet(4 + 32 + 4 + kFontWidth + 4 + 32 + 4 + 32 + 4,
-                 4 + static_cast<int>(entries.size()) * kRowHeight, QImage::Format_RGB32);
+    constexpr int kColumnWidth = 32 + 4 + kFontWidth + 4 + 32 + 4 + 32 + 12;
+    constexpr int kDegrees = 7;
+    const int styles = static_cast<int>(entries.size()) / kDegrees;
+    QImage sheet(4 + styles * kColumnWidth, 4 + kDegrees * kRowHeight, QImage::Format_RGB32);
     sheet.fill(QColor(128, 128, 128));
     QPainter p(&sheet);
 
     allRead = true;
-    std::printf("syllable  picture  distance to its own rendering, to the closest other\n");
-    int y = 4;
-    for (const Entry& e : entries) {
+    std::printf("picture  distance to its own syllable, to the closest other\n");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const int y = 4 + static_cast<int>(i) % kDegrees * kRowHeight;
         const QImage& picture = art.at(e.syllable->resource);
         const QImage inkBox = picture.copy(InkBox(picture));
         const double own = Distance(inkBox, e.outline);
@@ -168,11 +170,11 @@ QImage SyllableCheck(const Artwork& art, bool& allRead)
         }
         const bool reads = own < closestDistance;
         allRead = allRead && reads;
-        std::printf("%-8s  %7d  %.3f  %s %.3f%s\n", e.syllable->text, e.syllable->resource, own,
+        std::printf("%7d  %s %.3f  %s %.3f%s\n", e.syllable->resource, e.syllable->text, own,
                     closest != nullptr ? closest->syllable->text : "-", closestDistance,
                     reads ? "" : "  DOES NOT READ AS ITSELF");
 
-        int x = 4;
+        int x = 4 + static_cast<int>(i) / kDegrees * kColumnWidth;
         p.drawImage(x, y, picture);
         x += 32 + 4;
         p.drawImage(x, y, FontRendering(*e.syllable, *e.style, kFontWidth));
@@ -185,7 +187,6 @@ QImage SyllableCheck(const Artwork& art, bool& allRead)
         x += 32 + 4;
         p.fillRect(QRect(x, y, 32, 46), Qt::white);
         p.drawImage(x + box.left(), y + box.top(), Difference(inkBox, e.outline));
-        y += kRowHeight;
     }
     return sheet;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/DisplayUpdate.h"
 #include "app/Preset.h"
 #include "engine/NoteEvent.h"
 #include "engine/TripleBuffer.h"
@@ -36,6 +37,7 @@ struct ConverterEvent
     Kind kind = Kind::kReport;
     std::uint64_t run = 0; // the run of the converter it belongs to
     NoteEvent report;
+    ScopeColumns columns; // of the report's waveform
     int code = 0;
 };
 

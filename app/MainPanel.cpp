@@ -129,6 +129,7 @@ void MainPanel::OnNote(const NoteEvent* report)
     event.kind = ConverterEvent::Kind::kReport;
     event.run = run;
     event.report = *report;
+    event.columns = ScopeColumns::FromWaveform(report->waveform, report->waveformCount);
     self->events_.Push(event);
     self->events_.PublishDisplay(*report, run);
     self->events_.Wake();
@@ -197,7 +198,7 @@ void MainPanel::ApplyEvents()
             continue;
         switch (event.kind) {
         case ConverterEvent::Kind::kReport:
-            ApplyReport(event.report);
+            ApplyReport(event);
             ++reports;
             break;
         case ConverterEvent::Kind::kStopped:
@@ -212,9 +213,8 @@ void MainPanel::ApplyEvents()
         }
     }
     // The displays skip to the newest report.
-    if (const DisplayFrame* frame = events_.TakeDisplay();
-        frame != nullptr && frame->run == run && running_)
-        view_.ShowReport(*frame);
+    if (reports > 0 && running_)
+        ShowDisplays(run);
     if (measuring_ && reports > 0 && applications_.size() < applications_.capacity())
         applications_.push_back(
             {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -223,12 +223,38 @@ void MainPanel::ApplyEvents()
     emit EventsApplied(reports);
 }
 
-void MainPanel::ApplyReport(const NoteEvent& report)
+void MainPanel::ApplyReport(const ConverterEvent& event)
 {
     if (!running_)
         return;
-    output_.ApplyEvent(report);
+    output_.ApplyEvent(event.report);
+    shownReport_ = event.report;
+    view_.AddScopeColumns(event.columns);
     ++reportsApplied_;
+}
+
+void MainPanel::ShowDisplays(std::uint64_t run)
+{
+    // The arrays come a moment after their report's event: when they are not here yet, the
+    // scope draws the last ones of this run.
+    if (const DisplayFrame* frame = events_.TakeDisplay())
+        shownFrame_ = frame;
+    DisplayUpdate update;
+    if (shownFrame_ != nullptr && shownFrame_->run == run)
+        update.arrays = &shownFrame_->report;
+    update.displayMode = settings_.displayMode;
+    update.zoomSetting = settings_.zoomSetting;
+    update.note = output_.Note();
+    update.frequency = shownReport_.frequency;
+    update.level = shownReport_.level;
+    update.bendMsb = output_.BendMsb();
+    update.volume = output_.Volume();
+    update.brightness = output_.Brightness();
+    update.SetLamps(settings_.pitchBendEffect != 0, settings_.volumeEffect != 0,
+                    settings_.brightnessEffect != 0, output_.BendLsb(), output_.Onset());
+    const int zoom = view_.ShowReport(update);
+    if (settings_.zoomSetting == 0)
+        SetAutoZoomScale(zoom);
 }
 
 void MainPanel::ApplyStopped()
@@ -533,6 +559,7 @@ void MainPanel::ChooseInstrument(int program)
 
 void MainPanel::ApplyNoteRange()
 {
+    view_.SetNoteRange(settings_.lowNotePosition, settings_.highNotePosition);
     if (engine_)
         engine_->SetNoteRange(presets::LeverNote(settings_.lowNotePosition),
                               presets::LeverNote(settings_.highNotePosition));
@@ -541,6 +568,8 @@ void MainPanel::ApplyNoteRange()
 
 void MainPanel::ApplyLevels()
 {
+    view_.SetVolumeMarks(settings_.maxLevelPosition, settings_.onsetLevelPosition,
+                         settings_.minLevelPosition);
     if (engine_)
         engine_->SetLevels(presets::LeverLevel(settings_.minLevelPosition),
                            presets::LeverLevel(settings_.onsetLevelPosition),

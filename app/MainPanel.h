@@ -139,7 +139,8 @@ private:
 
     bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
     void ApplyEvents();
-    void ApplyReport(const NoteEvent& report);
+    void ApplyReport(const ConverterEvent& event);
+    void ShowDisplays(std::uint64_t run);
     void ApplyStopped();
     void ApplyNoisePrints(const CapturedPrints& prints);
     void CreateConverter();
@@ -181,6 +182,9 @@ private:
 
     // Run-time state.
     bool running_ = false;
+    NoteEvent shownReport_;                    // the newest report applied, without its arrays
+    const DisplayFrame* shownFrame_ = nullptr; // the newest arrays taken, valid until the next
+                                               // take
     bool shutDown_ = false;
     std::atomic<std::uint64_t> run_{0}; // the run the converter's callbacks belong to
     std::uint64_t reportsApplied_ = 0;

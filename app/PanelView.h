@@ -6,7 +6,8 @@
 
 namespace cantalo {
 
-struct DisplayFrame;
+struct DisplayUpdate;
+struct ScopeColumns;
 
 class PanelView
 {
@@ -17,8 +18,17 @@ public:
     virtual void SetSwitchOn(bool on) = 0;
     // Every display returns to its empty state.
     virtual void ClearDisplays() = 0;
-    // The displays show a report, with the arrays they draw; `octave` transposes the note shown.
-    virtual void ShowReport(const DisplayFrame& frame) = 0;
+    // The input's envelope grows by the columns of one report (every report of a run, in
+    // order, also those the displays skip).
+    virtual void AddScopeColumns(const ScopeColumns& columns) = 0;
+    // The displays show the newest report. Returns the scale the scope chose in automatic zoom,
+    // 0 when it chose none.
+    virtual int ShowReport(const DisplayUpdate& update) = 0;
+    // The level meter's marks: the panel's y positions of the maximum, onset and minimum
+    // volume levers.
+    virtual void SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition) = 0;
+    // The note range bar: the white keys (0 the lowest A, 51 the top C) of the range's ends.
+    virtual void SetNoteRange(int lowKey, int highKey) = 0;
     // The noise print lamp: 0 off, 1 capturing, 2 captured.
     virtual void SetNoisePrintLamp(int state) = 0;
     // The text windows: the instrument's name and the current preset's name.

@@ -1,12 +1,17 @@
 // The desktop program's window at work, under a JACK server of its own with the dummy driver:
 // the panel turned on with the built-in synthesizer, a melody played into its input at the pace
-// of a live input. Reports how long the window thread takes to apply the reports that arrive
-// (MIDI to the synthesizer, the capture store and the displays), per application and per
-// report, and the process's memory at rest with the synthesizer open.
+// of a live input, a third of the time in each display mode. Reports how long the window thread
+// takes to apply the reports that arrive (MIDI to the synthesizer, the capture store and every
+// display), per application and per report; the share of one core that the window thread and
+// the whole process use meanwhile (painting included); and the process's memory at rest with
+// the synthesizer open.
 //
 // Usage: orc_panel_bench [--seconds S] (default 30)
 #include <QApplication>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +66,23 @@ Memory OwnMemory()
     return m;
 }
 
+double Seconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,7 +123,17 @@ int main(int argc, char** argv)
     test::JackTonePlayer player("orc-bench-tone", melody);
     player.ConnectTo("orcantalo:.*");
     panel.MeasureApplications(true);
-    QTest::qWait(static_cast<int>(seconds * 1000));
+    const double wallStart = Seconds(CLOCK_MONOTONIC);
+    const double windowStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = ProcessCpuSeconds();
+    for (int mode :
+         {commands::kEnvelopeDisplay, commands::kWaveformDisplay, commands::kSpectrumDisplay}) {
+        panel.RunCommand(mode);
+        QTest::qWait(static_cast<int>(seconds * 1000 / 3));
+    }
+    const double wall = Seconds(CLOCK_MONOTONIC) - wallStart;
+    const double windowShare = (Seconds(CLOCK_THREAD_CPUTIME_ID) - windowStart) / wall;
+    const double processShare = (ProcessCpuSeconds() - processStart) / wall;
     panel.RunCommand(commands::kTurnOff);
 
     std::vector<double> perApplication;
@@ -124,6 +156,9 @@ int main(int argc, char** argv)
                 Percentile(perApplication, 0.99), Percentile(perApplication, 1.0),
                 Percentile(perReport, 0.5), Percentile(perReport, 0.95),
                 Percentile(perReport, 0.99), Percentile(perReport, 1.0));
+    std::printf("Share of one core while converting: the window thread %.1f %%, the whole process "
+                "%.1f %% (the converter's thread and the synthesizer among it).\n\n",
+                100.0 * windowShare, 100.0 * processShare);
     std::printf("Memory at rest, on, with the synthesizer open: %.1f MB resident (VmRSS), of which "
                 "%.1f MB shared memory (JACK's segment, mapped by every JACK client); %.1f MB the "
                 "program's own. Peak over the run: %.1f MB.\n",

@@ -2,9 +2,20 @@
 
 #include <QPainter>
 
+#include "app/DisplayUpdate.h"
+#include "ui/DigitReadout.h"
+#include "ui/FrequencyReadout.h"
+#include "ui/KeyboardStrip.h"
+#include "ui/LevelMeter.h"
+#include "ui/NoteNameDisplay.h"
+#include "ui/NoteRangeBar.h"
+#include "ui/OctaveDigit.h"
+#include "ui/OttavaMark.h"
 #include "ui/PanelButtons.h"
 #include "ui/Pictures.h"
+#include "ui/ScopeDisplay.h"
 #include "ui/SkinButton.h"
+#include "ui/StaffNote.h"
 #include "ui/TextWindow.h"
 
 namespace cantalo::ui {
@@ -20,6 +31,7 @@ MainPanelWidget::MainPanelWidget(MessagePresenter& messages, AppSettings& settin
     // the start-up that shows the settings on them.
     panel_ = std::make_unique<MainPanel>(*this, messages, settings, std::move(services));
     LoadSkins();
+    CreateDisplays();
     CreateButtons();
     CreateTextWindows();
     panel_->Start();
@@ -38,6 +50,23 @@ void MainPanelWidget::LoadSkins()
     litSkin_ = Picture(kLitSkin);
 }
 
+void MainPanelWidget::CreateDisplays()
+{
+    // In this order: a control made later lies over one made earlier where they meet.
+    Displays& d = displays_;
+    d.scope = new ScopeDisplay(this, normalSkin_);
+    d.keyboard = new KeyboardStrip(this);
+    d.noteRange = new NoteRangeBar(this, normalSkin_);
+    d.levelMeter = new LevelMeter(this);
+    d.ottava = new OttavaMark(this, normalSkin_);
+    d.staffNote = new StaffNote(this, normalSkin_);
+    d.noteFrequency = new FrequencyReadout(this, normalSkin_);
+    d.noteName = new NoteNameDisplay(this, normalSkin_);
+    d.octaveDigit = new OctaveDigit(this, normalSkin_);
+    d.frequency = new DigitReadout(this, QRect(250, 210, 78, 10), normalSkin_);
+    d.level = new DigitReadout(this, QRect(500, 210, 70, 10), normalSkin_);
+}
+
 void MainPanelWidget::CreateButtons()
 {
     for (const PanelButton& b : kPanelButtons) {
@@ -53,8 +82,9 @@ void MainPanelWidget::CreateButtons()
 void MainPanelWidget::CreateTextWindows()
 {
     // As for the buttons, the right and bottom edges lie outside the window.
-    instrumentWindow_ = new TextWindow(this, QRect(QPoint(355, 33), QPoint(472, 44)),
-                                       [this](const QPoint& at) { emit InstrumentMenuRequested(at); });
+    instrumentWindow_ =
+        new TextWindow(this, QRect(QPoint(355, 33), QPoint(472, 44)),
+                       [this](const QPoint& at) { emit InstrumentMenuRequested(at); });
     presetWindow_ = new TextWindow(this, QRect(QPoint(595, 43), QPoint(658, 55)),
                                    [this](const QPoint& at) { emit PresetMenuRequested(at); });
     instrumentWindow_->TakeSkin(normalSkin_);
@@ -94,9 +124,53 @@ void MainPanelWidget::SetSwitchOn(bool on)
     SetButtonLit(commands::kTurnOff, !on);
 }
 
-void MainPanelWidget::ClearDisplays() {}
+void MainPanelWidget::ClearDisplays()
+{
+    const Displays& d = displays_;
+    d.scope->Clear();
+    d.keyboard->Clear();
+    d.frequency->Clear();
+    d.level->Clear();
+    d.levelMeter->Clear();
+    d.ottava->Clear();
+    d.staffNote->Clear();
+    d.noteFrequency->Clear();
+    d.noteName->Clear();
+    d.octaveDigit->Clear();
+}
 
-void MainPanelWidget::ShowReport(const DisplayFrame&) {}
+void MainPanelWidget::AddScopeColumns(const ScopeColumns& columns)
+{
+    displays_.scope->AddColumns(columns);
+}
+
+int MainPanelWidget::ShowReport(const DisplayUpdate& update)
+{
+    const Displays& d = displays_;
+    const int zoom =
+        d.scope->Draw(update.displayMode, update.arrays, update.note, update.zoomSetting);
+    d.frequency->ShowFrequency(update.frequency);
+    d.level->ShowLevel(update.level);
+    d.levelMeter->SetLevel(update.level);
+    d.keyboard->SetNote(update.note);
+    d.ottava->SetNote(update.note);
+    d.staffNote->SetNote(update.note);
+    d.noteFrequency->SetNote(update.note);
+    d.noteName->SetNote(update.note);
+    d.octaveDigit->SetNote(update.note);
+    // The effect meters and the lamps show the rest once they exist.
+    return zoom;
+}
+
+void MainPanelWidget::SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition)
+{
+    displays_.levelMeter->SetMarks(maxPosition, onsetPosition, minPosition);
+}
+
+void MainPanelWidget::SetNoteRange(int lowKey, int highKey)
+{
+    displays_.noteRange->SetRange(lowKey, highKey);
+}
 
 void MainPanelWidget::SetNoisePrintLamp(int) {}
 
@@ -110,13 +184,20 @@ void MainPanelWidget::SetPresetName(const QString& name)
     presetWindow_->SetText(name);
 }
 
-// The knobs, the wheel and the note display show these once they exist.
+// The knobs and the wheel show these once they exist.
 void MainPanelWidget::SetZoomKnob(int) {}
 
 void MainPanelWidget::SetOctave(int) {}
 
-void MainPanelWidget::SetHalfNoteMode(int) {}
+void MainPanelWidget::SetHalfNoteMode(int mode)
+{
+    displays_.noteName->SetHalfNoteMode(mode);
+    displays_.staffNote->SetHalfNoteMode(mode);
+}
 
-void MainPanelWidget::SetSyllableStyle(int) {}
+void MainPanelWidget::SetSyllableStyle(int style)
+{
+    displays_.noteName->SetStyle(style);
+}
 
 } // namespace cantalo::ui

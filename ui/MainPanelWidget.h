@@ -15,7 +15,17 @@
 
 namespace cantalo::ui {
 
+class DigitReadout;
+class FrequencyReadout;
+class KeyboardStrip;
+class LevelMeter;
+class NoteNameDisplay;
+class NoteRangeBar;
+class OctaveDigit;
+class OttavaMark;
+class ScopeDisplay;
 class SkinButton;
+class StaffNote;
 class TextWindow;
 
 class MainPanelWidget : public QWidget, public PanelView
@@ -42,7 +52,10 @@ public:
     void SetButtonLit(int command, bool lit) override;
     void SetSwitchOn(bool on) override;
     void ClearDisplays() override;
-    void ShowReport(const DisplayFrame& frame) override;
+    void AddScopeColumns(const ScopeColumns& columns) override;
+    int ShowReport(const DisplayUpdate& update) override;
+    void SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition) override;
+    void SetNoteRange(int lowKey, int highKey) override;
     void SetNoisePrintLamp(int state) override;
     void SetInstrumentName(const QString& name) override;
     void SetPresetName(const QString& name) override;
@@ -54,6 +67,23 @@ public:
     TextWindow& InstrumentWindow() const { return *instrumentWindow_; }
     TextWindow& PresetWindow() const { return *presetWindow_; }
 
+    // The displays.
+    struct Displays
+    {
+        ScopeDisplay* scope = nullptr;
+        KeyboardStrip* keyboard = nullptr;
+        NoteRangeBar* noteRange = nullptr;
+        LevelMeter* levelMeter = nullptr;
+        OttavaMark* ottava = nullptr;
+        StaffNote* staffNote = nullptr;
+        FrequencyReadout* noteFrequency = nullptr;
+        NoteNameDisplay* noteName = nullptr;
+        OctaveDigit* octaveDigit = nullptr;
+        DigitReadout* frequency = nullptr;
+        DigitReadout* level = nullptr;
+    };
+    const Displays& Shown() const { return displays_; }
+
 signals:
     // A click on a text window: its menu opens at `position` (global coordinates).
     void InstrumentMenuRequested(const QPoint& position);
@@ -64,11 +94,13 @@ protected:
 
 private:
     void LoadSkins();
+    void CreateDisplays();
     void CreateButtons();
     void CreateTextWindows();
 
     QPixmap normalSkin_;
     QPixmap litSkin_;
+    Displays displays_;
     std::map<int, SkinButton*> buttons_;
     TextWindow* instrumentWindow_ = nullptr;
     TextWindow* presetWindow_ = nullptr;

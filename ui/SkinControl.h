@@ -21,10 +21,14 @@ public:
 
     // The skin's area under this control.
     QPixmap Cut(const QPixmap& skin) const;
+    // What the control shows now.
+    QImage WorkImage() const { return work_.toImage(); }
 
 protected:
     // The picture shown from now on.
     void Show(const QPixmap& picture);
+    // The picture to draw into; update() then shows it.
+    QPixmap& Work() { return work_; }
 
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

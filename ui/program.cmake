@@ -4,13 +4,24 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
 # orc_ui: everything of the program but main(), for the program and its tests.
 add_library(orc_ui STATIC
     CommandMenus.cpp
+    DigitReadout.cpp
+    FrequencyReadout.cpp
+    KeyboardStrip.cpp
+    LevelMeter.cpp
     MainFrame.cpp
     MainPanelWidget.cpp
     MessageBoxes.cpp
+    NoteFacts.cpp
+    NoteNameDisplay.cpp
+    NoteRangeBar.cpp
+    OctaveDigit.cpp
+    OttavaMark.cpp
     QuitOnSignals.cpp
+    ScopeDisplay.cpp
     SingleInstance.cpp
     SkinButton.cpp
     SkinControl.cpp
+    StaffNote.cpp
     TextWindow.cpp
 )
 set_target_properties(orc_ui PROPERTIES AUTOMOC ON)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/DisplayUpdate.h"
 #include "app/MainPanel.h"
 #include "audio/FileSource.h"
 #include "audio/RingWriter.h"
@@ -159,12 +160,11 @@ private:
             QString::fromStdString((folder_.Path() / name).string()));
     }
 
-    PanelServices FileServices(const std::string& file, RecordingDevice& device)
+    PanelServices FileServices(const std::string& file, RecordingDevice& device,
+                               FileSource::Pace pace = FileSource::Pace::Fast)
     {
         PanelServices services;
-        services.soundInput = [file] {
-            return std::make_unique<FileSource>(file, FileSource::Pace::Fast);
-        };
+        services.soundInput = [file, pace] { return std::make_unique<FileSource>(file, pace); };
         services.midiDevice = &device;
         services.presetFolder = QString::fromStdString(folder_.Path().string());
         return services;
@@ -266,6 +266,96 @@ private slots:
         QCOMPARE(heard, notes);
         QVERIFY2(messages.shown.empty(),
                  messages.shown.empty() ? "" : messages.shown[0].text.c_str());
+    }
+
+    void theDisplaysShowTheNoteAsPlayedAndEveryReportsEnvelope()
+    {
+        const std::string wav = (folder_.Path() / "octave.wav").string();
+        QVERIFY(test::WriteSoundFile(wav, Melody({60, 64}, 0.5), 44100));
+        RecordingDevice device;
+        RecordingView view;
+        view.chosenZoom = 16;
+        test::RecordingPresenter messages;
+        auto settings = Settings("octave.conf");
+        // At the pace of a live input, so that the displays keep up with the reports.
+        MainPanel panel(view, messages, *settings,
+                        FileServices(wav, device, FileSource::Pace::Live));
+        panel.Start();
+        QCOMPARE(view.marks, (std::array<int, 3>{218, 258, 288}));
+        QCOMPARE(view.noteRange, std::make_pair(9, 51));
+        panel.SetOctave(1);
+        QCOMPARE(panel.Settings().zoomSetting, 0);
+        panel.TurnOn();
+        const std::uint64_t blocks = std::filesystem::file_size(wav) / 2 / 2048;
+        QTRY_VERIFY_WITH_TIMEOUT(panel.ReportsApplied() + 1 >= blocks, 20000);
+
+        // Sung 60 and 64, shown an octave up; no report's envelope is skipped.
+        QVERIFY(view.notesShown.count(72) == 1 && view.notesShown.count(76) == 1);
+        QVERIFY(view.notesShown.count(60) == 0 && view.notesShown.count(64) == 0);
+        QCOMPARE(std::uint64_t(view.scopeColumns), 8 * panel.ReportsApplied());
+        // The scale the scope chose in automatic zoom is where zooming starts.
+        QCOMPARE(panel.Settings().autoZoomScale, 16);
+        panel.TurnOff();
+        QVERIFY(view.clears >= 2);
+        QVERIFY(messages.shown.empty());
+    }
+
+    void theLampsFollowTheEffectsAndTheReport_data()
+    {
+        QTest::addColumn<bool>("effectsOn");
+        QTest::addColumn<int>("bendLsb");
+        QTest::addColumn<int>("bendMsb");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<int>("brightness");
+        QTest::addColumn<int>("onset");
+        QTest::addColumn<QString>("lit"); // b bend, v volume, r brightness, o onset
+        QTest::newRow("a bent, loud, bright attack") << true << 0 << 70 << 90 << 100 << 1 << "bvro";
+        QTest::newRow("no note: no bend") << true << 128 << 64 << 0 << 64 << 0 << "";
+        QTest::newRow("no bend word") << true << 128 << 70 << 90 << 64 << 0 << "v";
+        QTest::newRow("bend at the centre") << true << 5 << 64 << 90 << 63 << 0 << "vr";
+        QTest::newRow("effects off") << false << 0 << 70 << 90 << 100 << 1 << "o";
+    }
+
+    void theLampsFollowTheEffectsAndTheReport()
+    {
+        QFETCH(bool, effectsOn);
+        QFETCH(int, bendLsb);
+        QFETCH(int, bendMsb);
+        QFETCH(int, volume);
+        QFETCH(int, brightness);
+        QFETCH(int, onset);
+        QFETCH(QString, lit);
+        DisplayUpdate update;
+        update.bendMsb = std::uint8_t(bendMsb);
+        update.volume = std::uint8_t(volume);
+        update.brightness = std::uint8_t(brightness);
+        update.SetLamps(effectsOn, effectsOn, effectsOn, std::uint8_t(bendLsb),
+                        std::uint8_t(onset));
+        QCOMPARE(update.bendLamp, lit.contains('b'));
+        QCOMPARE(update.volumeLamp, lit.contains('v'));
+        QCOMPARE(update.brightnessLamp, lit.contains('r'));
+        QCOMPARE(update.onsetLamp, lit.contains('o'));
+    }
+
+    void theEnvelopeColumnsOfABlock()
+    {
+        std::vector<double> block(2048, 0.0);
+        block[3] = 0.5;
+        block[300] = -0.25;
+        block[2047] = std::nan("");
+        block[2046] = -1.0;
+        ScopeColumns columns = ScopeColumns::FromWaveform(block.data(), 2048);
+        QCOMPARE(columns.count, 8);
+        QCOMPARE(columns.maxima[0], 0.5);
+        QCOMPARE(columns.minima[0], 0.0);
+        QCOMPARE(columns.minima[1], -0.25);
+        QCOMPARE(columns.maxima[7], 0.0); // not a number counts as silence
+        QCOMPARE(columns.minima[7], -1.0);
+        // A short block makes a column of what it has; none, nothing.
+        columns = ScopeColumns::FromWaveform(block.data(), 300);
+        QCOMPARE(columns.count, 2);
+        QCOMPARE(columns.minima[1], 0.0);
+        QCOMPARE(ScopeColumns::FromWaveform(nullptr, 2048).count, 0);
     }
 
     void stopStartAndCloseInQuickSuccessionLeaveNothingBehind()

@@ -5,12 +5,16 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ConverterEvents.h"
+#include "app/DisplayUpdate.h"
 #include "app/PanelView.h"
 #include "midi/MidiDevice.h"
 
@@ -52,12 +56,22 @@ public:
     void SetButtonLit(int command, bool lit) override { lights[command] = lit; }
     void SetSwitchOn(bool on) override { switchOn = on; }
     void ClearDisplays() override { ++clears; }
-    void ShowReport(const DisplayFrame& frame) override
+    void AddScopeColumns(const ScopeColumns& columns) override { scopeColumns += columns.count; }
+    int ShowReport(const DisplayUpdate& update) override
     {
         ++shown;
-        lastShownRun = frame.run;
-        lastShownHasArrays = frame.report.waveform != nullptr && frame.report.spectrum != nullptr;
+        lastShown = update;
+        notesShown.insert(update.note);
+        lastShownHasArrays = update.arrays != nullptr && update.arrays->waveform != nullptr &&
+                             update.arrays->spectrum != nullptr;
+        lastShown.arrays = nullptr; // valid only during the call
+        return chosenZoom;
     }
+    void SetVolumeMarks(int maxPosition, int onsetPosition, int minPosition) override
+    {
+        marks = {maxPosition, onsetPosition, minPosition};
+    }
+    void SetNoteRange(int lowKey, int highKey) override { noteRange = {lowKey, highKey}; }
     void SetNoisePrintLamp(int state) override { lamp = state; }
     void SetInstrumentName(const QString& name) override { instrument = name; }
     void SetPresetName(const QString& name) override { preset = name; }
@@ -70,8 +84,13 @@ public:
     bool switchOn = false;
     int clears = 0;
     int shown = 0;
-    std::uint64_t lastShownRun = 0;
+    int scopeColumns = 0;
+    DisplayUpdate lastShown;
+    std::set<int> notesShown;
     bool lastShownHasArrays = false;
+    int chosenZoom = 0; // what ShowReport answers
+    std::array<int, 3> marks{};
+    std::pair<int, int> noteRange{-1, -1};
     int lamp = -1;
     QString instrument;
     QString preset;

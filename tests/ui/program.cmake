@@ -30,3 +30,19 @@ target_compile_definitions(ui_menus_tests PRIVATE
 add_dependencies(ui_menus_tests orc_manual)
 add_test(NAME ui_menus_tests COMMAND ui_menus_tests)
 set_tests_properties(ui_menus_tests PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# The displays' pixels and what the note displays show.
+add_executable(ui_displays_tests DisplaysTest.cpp)
+set_target_properties(ui_displays_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_displays_tests PRIVATE orc_ui Qt6::Test)
+add_test(NAME ui_displays_tests COMMAND ui_displays_tests)
+set_tests_properties(ui_displays_tests PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# The whole panel following a melody, with pictures of it for review.
+add_executable(ui_panel_pictures_tests PanelPicturesTest.cpp)
+set_target_properties(ui_panel_pictures_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_panel_pictures_tests PRIVATE orc_ui orc_audio_file orc_test_support
+    Qt6::Test PkgConfig::ENGINE_TEST_SNDFILE)
+add_test(NAME ui_panel_pictures_tests COMMAND ui_panel_pictures_tests)
+set_tests_properties(ui_panel_pictures_tests PROPERTIES TIMEOUT 90
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures")

@@ -1,0 +1,36 @@
+#pragma once
+// The equal-tempered frequency of the note heard, under its name ("466.16 Hz"); white for no
+// note. Redrawn only when the note changes.
+
+#include <vector>
+
+#include "ui/SkinControl.h"
+
+namespace cantalo::ui {
+
+class FrequencyReadout : public SkinControl
+{
+    Q_OBJECT
+
+public:
+    struct Glyph
+    {
+        int x;
+        int resource;
+        bool operator==(const Glyph&) const = default;
+    };
+
+    FrequencyReadout(QWidget* panel, const QPixmap& normalSkin);
+
+    void SetNote(int note);
+    void Clear();
+
+    // The glyphs a note shows, left to right; none for no note.
+    static std::vector<Glyph> Layout(int note);
+
+private:
+    QPixmap background_;
+    int lastNote_ = -1; // -1: nothing drawn since the last clear
+};
+
+} // namespace cantalo::ui

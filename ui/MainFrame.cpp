@@ -16,6 +16,7 @@
 #include "ui/CommandMenus.h"
 #include "ui/MainPanelWidget.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Pictures.h"
 
 namespace cantalo::ui {
 
@@ -27,6 +28,7 @@ MainFrame::MainFrame(MessagePresenter& messages, AppSettings& settings, PanelSer
       settings_(settings), startDirectory_(QDir::currentPath())
 {
     setWindowTitle(QString::fromStdString(StringText(strings::kTitle)));
+    setWindowIcon(AppIcon());
     if (auto* boxes = dynamic_cast<MessageBoxes*>(&messages))
         boxes->SetOwner(this);
     panel_ = new MainPanelWidget(messages, settings, std::move(services), this);

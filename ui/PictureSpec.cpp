@@ -107,6 +107,34 @@ constexpr std::array kPictures = {
     Single(664, "664-letter-deutsch-e.png", 32, 46),
     Single(666, "666-letter-deutsch-f.png", 32, 46),
     Single(728, "728-letter-deutsch-g.png", 32, 46),
+    Single(604, "604-letter-japanese-doremi-ra.png", 32, 46),
+    Single(632, "632-letter-japanese-doremi-si.png", 32, 46),
+    Single(636, "636-letter-japanese-doremi-do.png", 32, 46),
+    Single(640, "640-letter-japanese-doremi-re.png", 32, 46),
+    Single(644, "644-letter-japanese-doremi-mi.png", 32, 46),
+    Single(648, "648-letter-japanese-doremi-fa.png", 32, 46),
+    Single(652, "652-letter-japanese-doremi-so.png", 32, 46),
+    Single(606, "606-letter-japanese-iroha-i.png", 32, 46),
+    Single(634, "634-letter-japanese-iroha-ro.png", 32, 46),
+    Single(638, "638-letter-japanese-iroha-ha.png", 32, 46),
+    Single(642, "642-letter-japanese-iroha-ni.png", 32, 46),
+    Single(646, "646-letter-japanese-iroha-ho.png", 32, 46),
+    Single(650, "650-letter-japanese-iroha-he.png", 32, 46),
+    Single(654, "654-letter-japanese-iroha-to.png", 32, 46),
+    Single(4035, "4035-letter-korean-doremi-ra.png", 32, 46),
+    Single(4037, "4037-letter-korean-doremi-si.png", 32, 46),
+    Single(4039, "4039-letter-korean-doremi-do.png", 32, 46),
+    Single(4041, "4041-letter-korean-doremi-re.png", 32, 46),
+    Single(4043, "4043-letter-korean-doremi-mi.png", 32, 46),
+    Single(4045, "4045-letter-korean-doremi-pa.png", 32, 46),
+    Single(4047, "4047-letter-korean-doremi-sol.png", 32, 46),
+    Single(4060, "4060-letter-korean-dalama-ga.png", 32, 46),
+    Single(4058, "4058-letter-korean-dalama-na.png", 32, 46),
+    Single(4056, "4056-letter-korean-dalama-da.png", 32, 46),
+    Single(4054, "4054-letter-korean-dalama-ra.png", 32, 46),
+    Single(4052, "4052-letter-korean-dalama-ma.png", 32, 46),
+    Single(4050, "4050-letter-korean-dalama-ba.png", 32, 46),
+    Single(596, "596-letter-korean-dalama-sa.png", 32, 46),
 
     // Accidentals beside the letter: flat, blank, sharp.
     Single(375, "375-accidental-flat.png", 16, 46),
@@ -158,6 +186,26 @@ constexpr std::array kPictures = {
     Single(329, "329-key-lit-left-black.png", 9, 25),
     Single(455, "455-key-lit-top-c.png", 9, 25),
     Single(317, "317-key-lit-black.png", 7, 25),
+
+    // The heading of the tips dialog: a light bulb and "Did you know...".
+    Single(570, "570-tip-heading.png", 150, 20),
+
+    // The about dialog, which is this one picture.
+    Single(459, "459-about.png", 500, 300),
+
+    // The pointing hand over the controls and the about picture; transparent around the hand.
+    Single(kHandCursor, "414-cursor-hand.png", 32, 32),
+};
+
+constexpr std::array kAppIconFiles = {
+    AppIconFile{16, "icons/hicolor/16x16/apps/orcantalo.png"},
+    AppIconFile{22, "icons/hicolor/22x22/apps/orcantalo.png"},
+    AppIconFile{24, "icons/hicolor/24x24/apps/orcantalo.png"},
+    AppIconFile{32, "icons/hicolor/32x32/apps/orcantalo.png"},
+    AppIconFile{48, "icons/hicolor/48x48/apps/orcantalo.png"},
+    AppIconFile{64, "icons/hicolor/64x64/apps/orcantalo.png"},
+    AppIconFile{128, "icons/hicolor/128x128/apps/orcantalo.png"},
+    AppIconFile{256, "icons/hicolor/256x256/apps/orcantalo.png"},
 };
 
 } // namespace
@@ -165,6 +213,11 @@ constexpr std::array kPictures = {
 std::span<const PictureSpec> PictureSpecs()
 {
     return kPictures;
+}
+
+std::span<const AppIconFile> AppIconFiles()
+{
+    return kAppIconFiles;
 }
 
 const PictureSpec* FindPictureSpec(int resource)

@@ -22,10 +22,28 @@ struct PictureSpec
 constexpr int kNormalSkin = 715;
 constexpr int kLitSkin = 714;
 
+// The hand cursor's picture and the pixel of it that points: the tip of the index finger.
+constexpr int kHandCursor = 414;
+constexpr int kHandCursorHotX = 13;
+constexpr int kHandCursorHotY = 1;
+
+// The application icon, drawn at each size a desktop asks for; scalable/apps/orcantalo.svg in
+// the same folder holds it as a drawing. Files are named from the resource folder and compiled
+// in under ":/pictures/".
+struct AppIconFile
+{
+    int size; // width and height in pixels
+    const char* file;
+};
+constexpr const char* kAppIconSvg = "icons/hicolor/scalable/apps/orcantalo.svg";
+
 // Every picture, grouped by the control that shows it.
 std::span<const PictureSpec> PictureSpecs();
 
 // The picture of a resource number, or null for a number that has none.
 const PictureSpec* FindPictureSpec(int resource);
+
+// The application icon's pictures, smallest first.
+std::span<const AppIconFile> AppIconFiles();
 
 } // namespace cantalo::ui

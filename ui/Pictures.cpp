@@ -56,15 +56,20 @@ QPixmap Load(const PictureSpec& spec)
     return QPixmap::fromImage(image);
 }
 
-} // namespace
-
-QPixmap Picture(int resource)
+void RegisterOnce()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
         RegisterPictureResources();
         qAddPostRoutine(ClearCache);
     });
+}
+
+} // namespace
+
+QPixmap Picture(int resource)
+{
+    RegisterOnce();
 
     const PictureSpec* spec = FindPictureSpec(resource);
     if (spec == nullptr) {
@@ -76,6 +81,22 @@ QPixmap Picture(int resource)
         it = cache.emplace(resource, Load(*spec)).first;
     }
     return it->second;
+}
+
+QCursor HandCursor()
+{
+    return QCursor(Picture(kHandCursor), kHandCursorHotX, kHandCursorHotY);
+}
+
+QIcon AppIcon()
+{
+    RegisterOnce();
+    QIcon icon;
+    for (const AppIconFile& file : AppIconFiles()) {
+        icon.addFile(QStringLiteral(":/pictures/") + QString::fromLatin1(file.file),
+                     QSize(file.size, file.size));
+    }
+    return icon;
 }
 
 QPixmap PictureFrame(int resource, int frame)

@@ -5,6 +5,8 @@
 
 #include "ui/PictureSpec.h"
 
+#include <QCursor>
+#include <QIcon>
 #include <QPixmap>
 
 namespace cantalo::ui {
@@ -14,5 +16,11 @@ QPixmap Picture(int resource);
 
 // Frame `frame` of a strip (0 for a single picture); null when the number or frame is unknown.
 QPixmap PictureFrame(int resource, int frame);
+
+// The pointing hand over the controls and the about picture, its hot spot at the fingertip.
+QCursor HandCursor();
+
+// The application icon with a picture for every size it is drawn in.
+QIcon AppIcon();
 
 } // namespace cantalo::ui

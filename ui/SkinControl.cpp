@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "base/Messages.h"
+#include "ui/Pictures.h"
 
 namespace cantalo::ui {
 
@@ -15,7 +16,7 @@ SkinControl::SkinControl(QWidget* panel, const QRect& rect, int tooltip, bool in
     if (tooltip != 0)
         setToolTip(QString::fromStdString(StringText(tooltip)));
     if (interactive) {
-        setCursor(Qt::PointingHandCursor);
+        setCursor(HandCursor());
         setFocusPolicy(Qt::StrongFocus);
     }
 }

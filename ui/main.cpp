@@ -45,6 +45,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(AppSettings::kCompany);
     QCoreApplication::setApplicationName(AppSettings::kApplication);
+    // Lets the desktop match the window with orcantalo.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orcantalo"));
     SetTranslator(&Translate);
 
     ui::MessageBoxes messages;

@@ -61,3 +61,8 @@ add_dependencies(orcantalo orc_manual)
 include(GNUInstallDirs)
 install(TARGETS orcantalo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ORC_MANUAL_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/orcantalo/manual)
+# The icon in every size the generator draws, and the desktop menu entry that names it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/orcantalo.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/SingleInstance.h"
+#include "ui/Pictures.h"
 #include "ui/SkinButton.h"
 
 using namespace cantalo;
@@ -90,7 +91,8 @@ private slots:
         panel.show();
         panel.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
-        QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(button.cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(button.cursor().hotSpot(), HandCursor().hotSpot());
         QCOMPARE(button.toolTip(), QString("Turn Cantalo on (O)"));
         QEnterEvent enter(QPointF(5, 5), QPointF(15, 15), QPointF(15, 15));
         QApplication::sendEvent(&button, &enter);

@@ -5,6 +5,7 @@
 #include "ui/Pictures.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPolygon>
 #include <QRect>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,6 +60,7 @@ std::vector<Expected> ExpectedPictures()
         {720, 70, 14, 1, 70},    {722, 70, 14, 1, 70},    {723, 70, 14, 1, 70},
         {315, 467, 25, 1, 467},  {321, 9, 25, 1, 9},      {325, 9, 25, 1, 9},
         {329, 9, 25, 1, 9},      {455, 9, 25, 1, 9},      {317, 7, 25, 1, 7},
+        {570, 150, 20, 1, 150},  {459, 500, 300, 1, 500}, {414, 32, 32, 1, 32},
     };
     const auto range = [&](int first, int last, int width, int height) {
         for (int r = first; r <= last; ++r) {
@@ -70,6 +73,13 @@ std::vector<Expected> ExpectedPictures()
     range(368, 374, 32, 46); // letters A to G
     range(547, 553, 32, 46); // La Si Do Re Mi Fa Sol
     for (int r : {587, 581, 585, 589, 591, 593, 580, 656, 658, 660, 662, 664, 666, 728}) {
+        list.push_back({r, 32, 46, 1, 32});
+    }
+    // Japanese ra si do re mi fa so, i ro ha ni ho he to; Korean ra si do re mi pa sol, ga na
+    // da ra ma ba sa.
+    for (int r :
+         {604,  632,  636,  640,  644,  648,  652,  606,  634,  638,  642,  646,  650,  654,
+          4035, 4037, 4039, 4041, 4043, 4045, 4047, 4060, 4058, 4056, 4054, 4052, 4050, 596}) {
         list.push_back({r, 32, 46, 1, 32});
     }
     return list;
@@ -123,7 +133,7 @@ TEST(PicturesTest, TableHoldsExactlyThePanelsPictures)
 TEST(PicturesTest, UnknownNumbersGiveNullPictures)
 {
     // 484 and 485 are named beside the note frequency glyphs but nothing draws them.
-    for (int resource : {0, -1, 484, 485, 459, 100000}) {
+    for (int resource : {0, -1, 484, 485, 100000}) {
         EXPECT_EQ(FindPictureSpec(resource), nullptr) << resource;
         EXPECT_TRUE(Picture(resource).isNull()) << resource;
         EXPECT_TRUE(PictureFrame(resource, 0).isNull()) << resource;
@@ -319,6 +329,125 @@ TEST(PicturesTest, GlyphGroundsMatchTheSkinUnderTheirDisplays)
         const QRgb ground = glyph.pixel(0, 0);
         EXPECT_TRUE(Uniform(skin, c.display)) << c.resource;
         EXPECT_EQ(ground, skin.pixel(c.display.topLeft())) << c.resource;
+    }
+}
+
+// The syllables of each naming style, A to G, as the note display loads them.
+struct NamingStyle
+{
+    const char* name;
+    std::array<int, 7> degrees;
+};
+constexpr NamingStyle kNamingStyles[] = {
+    {"Note Key", {368, 369, 370, 371, 372, 373, 374}},
+    {"Solfeggio", {547, 548, 549, 550, 551, 552, 553}},
+    {"Solfege", {587, 581, 585, 589, 591, 593, 580}},
+    {"Japanese Do Re Mi", {604, 632, 636, 640, 644, 648, 652}},
+    {"Japanese Ha Ni Ho", {606, 634, 638, 642, 646, 650, 654}},
+    {"Korean Do Re Mi", {4035, 4037, 4039, 4041, 4043, 4045, 4047}},
+    {"Korean Da La Ma", {4060, 4058, 4056, 4054, 4052, 4050, 596}},
+    {"Deutsch", {656, 658, 660, 662, 664, 666, 728}},
+};
+
+// Pixels darker than half way from paper to ink.
+QRect InkBox(const QImage& glyph)
+{
+    QRect box;
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (qGray(glyph.pixel(x, y)) < 128) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// Every syllable has ink, on the paper of the blank letter, and keeps a column of paper on both
+// sides so that the sharp or flat beside it never touches it. A style whose font is missing
+// draws the same box for every syllable; its syllables must all differ.
+TEST(PicturesTest, SyllablesAreDistinctAndClearOfTheSignBesideThem)
+{
+    const QRgb paper = Image(444).pixel(0, 0);
+    for (const NamingStyle& style : kNamingStyles) {
+        for (std::size_t i = 0; i < style.degrees.size(); ++i) {
+            const int resource = style.degrees[i];
+            const QImage glyph = Image(resource);
+            const QRect ink = InkBox(glyph);
+            ASSERT_FALSE(ink.isEmpty()) << style.name << " " << resource;
+            EXPECT_GE(ink.left(), 1) << style.name << " " << resource;
+            EXPECT_LE(ink.right(), 30) << style.name << " " << resource;
+            for (const QPoint corner :
+                 {QPoint(0, 0), QPoint(31, 0), QPoint(0, 45), QPoint(31, 45)}) {
+                EXPECT_EQ(glyph.pixel(corner), paper) << style.name << " " << resource;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_NE(glyph, Image(style.degrees[j]))
+                    << style.name << " " << resource << " and " << style.degrees[j];
+            }
+        }
+    }
+}
+
+// Every style fills the rows the Note Key capitals fill, within a few pixels, so that switching
+// styles does not make the name jump or shrink.
+TEST(PicturesTest, SyllablesOfEveryStyleStandInTheSameRows)
+{
+    const auto rows = [](const NamingStyle& style) {
+        QRect all;
+        for (int resource : style.degrees) {
+            all |= InkBox(Image(resource));
+        }
+        return all;
+    };
+    const QRect capitals = rows(kNamingStyles[0]);
+    for (const NamingStyle& style : kNamingStyles) {
+        const QRect ink = rows(style);
+        EXPECT_NEAR(ink.bottom(), capitals.bottom(), 2) << style.name;
+        EXPECT_NEAR(ink.center().y(), capitals.center().y(), 6) << style.name;
+    }
+}
+
+// The cursor points with the top of its index finger: the hot spot is on the finger's rim and
+// nothing of the hand is above it.
+TEST(PicturesTest, HandCursorPointsWithItsFingertip)
+{
+    const QCursor cursor = cantalo::ui::HandCursor();
+    const QPoint hot = cursor.hotSpot();
+    const QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(hand.size(), QSize(32, 32));
+    EXPECT_GT(qAlpha(hand.pixel(hot)), 128);
+    EXPECT_GT(qAlpha(hand.pixel(hot.x(), hot.y() + 3)), 250); // inside the finger
+    for (int y = 0; y < hot.y(); ++y) {
+        for (int x = 0; x < hand.width(); ++x) {
+            EXPECT_EQ(qAlpha(hand.pixel(x, y)), 0) << "above the fingertip at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(qAlpha(hand.pixel(0, 31)), 0);
+    EXPECT_EQ(qAlpha(hand.pixel(31, 31)), 0);
+}
+
+// The icon has a picture of every size a desktop asks for, transparent in its corners.
+TEST(PicturesTest, AppIconComesInEveryDesktopSize)
+{
+    const QIcon icon = cantalo::ui::AppIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        const QImage image =
+            icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    }
+}
+
+// The tips heading sits in the dialog's white frame.
+TEST(PicturesTest, TipHeadingIsOnWhite)
+{
+    const QImage heading = Image(570);
+    for (const QPoint at : {QPoint(0, 0), QPoint(149, 0), QPoint(149, 19), QPoint(0, 19)}) {
+        EXPECT_EQ(heading.pixel(at), qRgb(255, 255, 255));
     }
 }
 

@@ -31,6 +31,8 @@ Artwork DrawArtwork()
     DrawMeterPictures(art);
     DrawLeverArrows(art);
     DrawOctaveWheel(art);
+    DrawDialogPictures(art);
+    DrawHandCursor(art);
 
     const QImage base = DrawSkinBase(art);
     DrawKnobFrames(art, base);

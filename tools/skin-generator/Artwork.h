@@ -12,6 +12,10 @@ namespace cantalo::skin {
 
 using Artwork = std::map<int, QImage>;
 
+// Pictures outside the panel.
+inline constexpr int kTipHeading = 570;
+inline constexpr int kAboutPicture = 459;
+
 void DrawReadoutGlyphs(Artwork& art);
 void DrawNoteGlyphs(Artwork& art);
 void DrawStaffPictures(Artwork& art);
@@ -19,6 +23,8 @@ void DrawKeyboard(Artwork& art);
 void DrawMeterPictures(Artwork& art);
 void DrawLeverArrows(Artwork& art);
 void DrawOctaveWheel(Artwork& art);
+void DrawDialogPictures(Artwork& art);
+void DrawHandCursor(Artwork& art);
 
 // The face with everything that does not change with a control's state (needs 315 and 670).
 QImage DrawSkinBase(Artwork& art);

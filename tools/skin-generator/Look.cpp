@@ -116,7 +116,7 @@ bool CheckFonts()
 {
     const QStringList families = QFontDatabase::families();
     bool ok = true;
-    for (const char* family : {kLabelFamily, kMusicFamily}) {
+    for (const char* family : {kLabelFamily, kMusicFamily, kJapaneseFamily, kKoreanFamily}) {
         if (!families.contains(QString::fromLatin1(family))) {
             std::fprintf(stderr, "orc-skin-generator: font \"%s\" is not installed\n", family);
             ok = false;

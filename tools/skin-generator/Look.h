@@ -56,6 +56,9 @@ inline const QColor kRangeFill{140, 190, 206};
 inline constexpr const char* kLabelFamily = "DejaVu Sans";
 // Clefs, brace and ottava numerals; fonts-freefont-ttf.
 inline constexpr const char* kMusicFamily = "FreeSerif";
+// Katakana and hangul syllables; fonts-noto-cjk.
+inline constexpr const char* kJapaneseFamily = "Noto Sans CJK JP";
+inline constexpr const char* kKoreanFamily = "Noto Sans CJK KR";
 
 // False, with the reason on stderr, when a font the pictures need is not installed.
 bool CheckFonts();

@@ -4,6 +4,7 @@
 #include "Artwork.h"
 #include "Look.h"
 #include "PanelLayout.h"
+#include "Syllables.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -16,38 +17,9 @@
 namespace cantalo::skin {
 namespace {
 
-// Rows on which the letters, the octave digit and the frequency digits stand.
-constexpr int kLetterBaseline = 38; // panel row 85
+// Rows on which the octave digit and the frequency digits stand.
 constexpr int kOctaveBaseline = 15; // panel row 85
 constexpr int kFrequencyBaseline = 12;
-
-struct Syllable
-{
-    int resource;
-    const char* text;
-};
-
-struct NamingStyle
-{
-    const char* name;
-    std::array<Syllable, 7> degrees; // A to G
-};
-
-constexpr std::array<NamingStyle, 4> kStyles = {{
-    {"key", {{{368, "A"}, {369, "B"}, {370, "C"}, {371, "D"}, {372, "E"}, {373, "F"}, {374, "G"}}}},
-    {"solfeggio",
-     {{{547, "La"},
-       {548, "Si"},
-       {549, "Do"},
-       {550, "Re"},
-       {551, "Mi"},
-       {552, "Fa"},
-       {553, "Sol"}}}},
-    {"solfege",
-     {{{587, "La"}, {581, "Ti"}, {585, "Do"}, {589, "Re"}, {591, "Mi"}, {593, "Fa"}, {580, "So"}}}},
-    {"deutsch",
-     {{{656, "A"}, {658, "H"}, {660, "C"}, {662, "D"}, {664, "E"}, {666, "F"}, {728, "G"}}}},
-}};
 
 QFont NoteFont(int pixelSize, bool condensed)
 {
@@ -121,35 +93,46 @@ void PaintHead(QPainter& p, const QRectF& box, const QColor& ink)
     p.restore();
 }
 
+// Latin syllables in the label font: one size for a whole style, the largest at which its widest
+// syllable fits; syllables of two or three letters are set condensed so they stay large.
+void DrawLatinStyle(Artwork& art, const NamingStyle& style, const QImage& blank)
+{
+    bool condensed = false;
+    for (const Syllable& s : style.degrees) {
+        condensed = condensed || std::strlen(s.text) > 1;
+    }
+    int size = 40;
+    for (; size > 12; --size) {
+        const QFontMetricsF metrics(NoteFont(size, condensed));
+        double widest = 0;
+        for (const Syllable& s : style.degrees) {
+            widest = std::max(widest, metrics.tightBoundingRect(s.text).width());
+        }
+        if (widest <= kLetterInkWidth) {
+            break;
+        }
+    }
+    for (const Syllable& s : style.degrees) {
+        QImage glyph = blank.copy();
+        DrawCentred(glyph, QString::fromUtf8(s.text), NoteFont(size, condensed), 16.0,
+                    kLetterBaseline, kInk);
+        art[s.resource] = glyph;
+    }
+}
+
 void DrawLetters(Artwork& art)
 {
     QImage blank = NewPicture(32, 46);
     blank.fill(kPaper);
-    art[444] = blank;
+    art[kBlankLetter] = blank;
 
-    for (const NamingStyle& style : kStyles) {
-        // One size for a whole style, the largest at which its widest syllable fits; syllables of
-        // two or three letters are set condensed so they stay large.
-        bool condensed = false;
-        for (const Syllable& s : style.degrees) {
-            condensed = condensed || std::strlen(s.text) > 1;
-        }
-        int size = 40;
-        for (; size > 12; --size) {
-            const QFontMetricsF metrics(NoteFont(size, condensed));
-            double widest = 0;
+    for (const NamingStyle& style : kNamingStyles) {
+        if (style.script == Script::Latin) {
+            DrawLatinStyle(art, style, blank);
+        } else {
             for (const Syllable& s : style.degrees) {
-                widest = std::max(widest, metrics.tightBoundingRect(s.text).width());
+                art[s.resource] = DrawCjkSyllable(s, style);
             }
-            if (widest <= 29.0) {
-                break;
-            }
-        }
-        for (const Syllable& s : style.degrees) {
-            QImage glyph = blank.copy();
-            DrawCentred(glyph, QString::fromUtf8(s.text), NoteFont(size, condensed), 16.0,
-                        kLetterBaseline, kInk);
-            art[s.resource] = glyph;
         }
     }
 }

@@ -1,7 +1,9 @@
 #include "Review.h"
 
+#include "AppIcon.h"
 #include "Look.h"
 #include "PanelLayout.h"
+#include "Syllables.h"
 #include "ui/PictureSpec.h"
 
 #include <QDir>
@@ -185,33 +187,114 @@ QImage Dressed(const Artwork& art)
     return image;
 }
 
-// The small pictures side by side on a grey ground, to look at magnified.
+bool IsSyllable(int resource)
+{
+    if (resource == kBlankLetter) {
+        return true;
+    }
+    for (const NamingStyle& style : kNamingStyles) {
+        for (const Syllable& s : style.degrees) {
+            if (s.resource == resource) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The small pictures side by side on a grey ground, to look at magnified. The syllables have a
+// sheet of their own and the about picture is written whole.
 QImage Sheet(const Artwork& art)
 {
-    QImage sheet(700, 330, QImage::Format_RGB32);
+    constexpr int kWidth = 700;
+    const auto shown = [](int resource) {
+        return resource != ui::kNormalSkin && resource != ui::kLitSkin && resource != 712 &&
+               resource != 713 && resource != kAboutPicture && !IsSyllable(resource);
+    };
+    // Rows are laid out twice: once to know the height, once to draw.
+    const auto layOut = [&](QPainter* p) {
+        int x = 4;
+        int y = 4;
+        int rowHeight = 0;
+        for (const auto& [resource, picture] : art) {
+            if (!shown(resource)) {
+                continue;
+            }
+            if (x + picture.width() > kWidth - 4) {
+                x = 4;
+                y += rowHeight + 4;
+                rowHeight = 0;
+            }
+            if (p != nullptr) {
+                p->drawImage(x, y, picture);
+            }
+            x += picture.width() + 4;
+            rowHeight = std::max(rowHeight, picture.height());
+        }
+        return y + rowHeight + 4;
+    };
+    const int knobsTop = layOut(nullptr);
+    QImage sheet(kWidth, knobsTop + 26 + 79 + 4, QImage::Format_RGB32);
     sheet.fill(QColor(128, 128, 128));
     QPainter p(&sheet);
-    int x = 4;
-    int y = 4;
-    int rowHeight = 0;
-    for (const auto& [resource, picture] : art) {
-        if (resource == ui::kNormalSkin || resource == ui::kLitSkin || resource == 712 ||
-            resource == 713) {
-            continue;
+    layOut(&p);
+    p.drawImage(4, knobsTop, art.at(712).copy(0, 0, 27 * 25, 22));
+    p.drawImage(4, knobsTop + 26, art.at(713).copy(0, 0, 32 * 20, 79));
+    return sheet;
+}
+
+// Every naming style in a row, as the note display shows it: each syllable with a sharp, a flat
+// or no sign beside it, so that the signs can be seen clear of the widest syllables.
+QImage SyllableSheet(const Artwork& art)
+{
+    constexpr int kNameWidth = 140;
+    constexpr int kCell = 48 + 4;
+    const int rows = static_cast<int>(kNamingStyles.size());
+    QImage sheet(kNameWidth + 8 * kCell + 4, 4 + rows * (46 + 4), QImage::Format_RGB32);
+    sheet.fill(QColor(128, 128, 128));
+    QPainter p(&sheet);
+    QFont font(QString::fromLatin1(kLabelFamily));
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const std::array<int, 3> signs = {kBlankAccidental, kSharp, kFlat};
+    for (int row = 0; row < rows; ++row) {
+        const NamingStyle& style = kNamingStyles[static_cast<std::size_t>(row)];
+        const int y = 4 + row * (46 + 4);
+        p.drawText(QRect(4, y, kNameWidth - 8, 46), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromLatin1(style.name));
+        int x = kNameWidth;
+        p.drawImage(x, y, art.at(kBlankLetter));
+        p.drawImage(x + 32, y, art.at(kBlankAccidental));
+        for (std::size_t i = 0; i < style.degrees.size(); ++i) {
+            x += kCell;
+            p.drawImage(x, y, art.at(style.degrees[i].resource));
+            p.drawImage(x + 32, y, art.at(signs[i % signs.size()]));
         }
-        if (x + picture.width() > sheet.width() - 4) {
-            x = 4;
-            y += rowHeight + 4;
-            rowHeight = 0;
-        }
-        p.drawImage(x, y, picture);
-        x += picture.width() + 4;
-        rowHeight = std::max(rowHeight, picture.height());
     }
-    y += rowHeight + 4;
-    p.drawImage(4, y, art.at(712).copy(0, 0, 27 * 25, 22));
-    y += 26;
-    p.drawImage(4, y, art.at(713).copy(0, 0, 32 * 20, 79));
+    return sheet;
+}
+
+// The application icon at every size, on a light and on a dark ground as desktops show it.
+QImage IconSheet()
+{
+    int width = 4;
+    for (const auto& icon : ui::AppIconFiles()) {
+        width += icon.size + 4;
+    }
+    const int largest = ui::AppIconFiles().back().size;
+    QImage sheet(width, 2 * (largest + 8), QImage::Format_RGB32);
+    QPainter p(&sheet);
+    p.fillRect(QRect(0, 0, width, largest + 8), QColor(236, 236, 236));
+    p.fillRect(QRect(0, largest + 8, width, largest + 8), QColor(40, 40, 40));
+    int x = 4;
+    for (const auto& icon : ui::AppIconFiles()) {
+        const QImage picture = DrawAppIcon(icon.size);
+        p.drawImage(x, 4 + largest - icon.size, picture);
+        p.drawImage(x, largest + 12 + largest - icon.size, picture);
+        x += icon.size + 4;
+    }
     return sheet;
 }
 
@@ -237,10 +320,19 @@ bool WriteReview(const Artwork& art, const QString& folder)
         std::fprintf(stderr, "orc-skin-generator: cannot create %s\n", qPrintable(folder));
         return false;
     }
+    bool allRead = false;
+    const QImage check = SyllableCheck(art, allRead);
+    if (!allRead) {
+        std::fprintf(stderr, "orc-skin-generator: a syllable does not read as itself\n");
+    }
     return Save(Outlined(art.at(ui::kNormalSkin)), dir, QStringLiteral("panel-outlined")) &&
+           Save(check, dir, QStringLiteral("syllables-check")) &&
            Save(art.at(ui::kLitSkin), dir, QStringLiteral("panel-lit")) &&
            Save(Dressed(art), dir, QStringLiteral("panel-dressed")) &&
-           Save(Sheet(art), dir, QStringLiteral("pictures-sheet"));
+           Save(Sheet(art), dir, QStringLiteral("pictures-sheet")) &&
+           Save(SyllableSheet(art), dir, QStringLiteral("syllables-sheet")) &&
+           Save(art.at(kAboutPicture), dir, QStringLiteral("about")) &&
+           Save(IconSheet(), dir, QStringLiteral("icons"));
 }
 
 } // namespace cantalo::skin

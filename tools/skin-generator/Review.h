@@ -9,6 +9,12 @@
 
 namespace cantalo::skin {
 
+// Each Japanese and Korean syllable beside the font's own rendering of it at the same size, the
+// font's outline brought to the picture's ink box, and the difference of the two; prints how
+// far each picture is from its own syllable and from the closest other. allRead is false when
+// a picture is closer to another syllable than to its own.
+QImage SyllableCheck(const Artwork& art, bool& allRead);
+
 // Writes the review PNG files into folder; false when one cannot be written.
 bool WriteReview(const Artwork& art, const QString& folder);
 

@@ -1,19 +1,24 @@
 // orc-skin-generator: draws the panel's pictures.
 //
-//   orc-skin-generator RESOURCES      writes RESOURCES/pictures/*.png and RESOURCES/pictures.qrc
+//   orc-skin-generator RESOURCES      writes RESOURCES/pictures/*.png, the application icon in
+//                                     RESOURCES/icons/hicolor and RESOURCES/pictures.qrc
 //   orc-skin-generator --review DIR   writes review renders of the panel into DIR
 //
 // The label font is DejaVu Sans (Debian packages fonts-dejavu-core and fonts-dejavu-extra); the
-// clefs and ottava numerals come from FreeSerif (fonts-freefont-ttf). Only this program needs
-// them; the pictures it writes are committed.
+// clefs and ottava numerals come from FreeSerif (fonts-freefont-ttf); the Japanese and Korean
+// syllables from Noto Sans CJK (fonts-noto-cjk). Only this program needs them; the pictures it
+// writes are committed.
 
+#include "AppIcon.h"
 #include "Artwork.h"
 #include "Look.h"
 #include "Review.h"
+#include "Syllables.h"
 #include "ui/PictureSpec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QTextStream>
@@ -69,6 +74,16 @@ bool WritePng(const QImage& image, const QString& path)
     return true;
 }
 
+bool WriteText(const QString& text, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        std::fprintf(stderr, "orc-skin-generator: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 bool WriteResources(const Artwork& art, const QString& folder)
 {
     QDir dir(folder);
@@ -87,15 +102,21 @@ bool WriteResources(const Artwork& art, const QString& folder)
         }
         out << "        <file alias=\"" << file << "\">pictures/" << file << "</file>\n";
     }
+    for (const auto& icon : cantalo::ui::AppIconFiles()) {
+        const QString file = QString::fromLatin1(icon.file);
+        if (!dir.mkpath(QFileInfo(file).path()) ||
+            !WritePng(cantalo::skin::DrawAppIcon(icon.size), dir.filePath(file))) {
+            return false;
+        }
+        out << "        <file alias=\"" << file << "\">" << file << "</file>\n";
+    }
     out << "    </qresource>\n</RCC>\n";
-    QFile qrcFile(dir.filePath(QStringLiteral("pictures.qrc")));
-    if (!qrcFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        qrcFile.write(qrc.toUtf8()) < 0) {
-        std::fprintf(stderr, "orc-skin-generator: cannot write %s\n",
-                     qPrintable(qrcFile.fileName()));
+    const QString svg = QString::fromLatin1(cantalo::ui::kAppIconSvg);
+    if (!dir.mkpath(QFileInfo(svg).path()) ||
+        !WriteText(cantalo::skin::AppIconSvg(), dir.filePath(svg))) {
         return false;
     }
-    return true;
+    return WriteText(qrc, dir.filePath(QStringLiteral("pictures.qrc")));
 }
 
 } // namespace
@@ -113,7 +134,7 @@ int main(int argc, char** argv)
                              "       orc-skin-generator --review OUTPUT_FOLDER\n");
         return 2;
     }
-    if (!cantalo::skin::CheckFonts()) {
+    if (!cantalo::skin::CheckFonts() || !cantalo::skin::CheckSyllableFonts()) {
         return 1;
     }
     const Artwork art = cantalo::skin::DrawArtwork();

@@ -86,6 +86,18 @@ int MainPanel::DeviceCount() const
     return device_ != nullptr ? device_->DeviceCount() : 0;
 }
 
+std::string MainPanel::DeviceName(int deviceId) const
+{
+    return device_ != nullptr ? device_->DeviceName(deviceId) : std::string();
+}
+
+void MainPanel::ApplyPreference(int deviceId, int channel, int volumeChangeMode)
+{
+    output_.ApplyPreference(deviceId, channel, volumeChangeMode);
+    TakeMidiSettings();
+    SaveIfAutomatic();
+}
+
 void MainPanel::Start()
 {
     presetFolder_ = services_.presetFolder.isEmpty() ? PreparePresetFolder(QDir::currentPath())

@@ -94,6 +94,9 @@ public:
     void ApplyNoteRange();
     // The recording level, 0 .. 63.
     void SetInputLevel(int position);
+    // The Preference dialog's MIDI values: a new device or channel silences the old one and
+    // opens the new one; the volume change kind alone waits for the next opening.
+    void ApplyPreference(int deviceId, int channel, int volumeChangeMode);
     // The scope in automatic zoom tells the scale it chose; zooming in or out starts there.
     void SetAutoZoomScale(int scale);
 
@@ -117,6 +120,7 @@ public:
     const QString& PresetName() const { return presetName_; }
     const QString& PresetFolder() const { return presetFolder_; }
     int DeviceCount() const;
+    std::string DeviceName(int deviceId) const;
     ConverterEngine* Engine() { return engine_.get(); }
     MidiCapture& Capture() { return capture_; }
     const MidiOutput& Output() const { return output_; }

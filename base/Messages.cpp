@@ -59,6 +59,118 @@ constexpr CatalogueEntry kCatalogue[] = {
     {32837, QT_TRANSLATE_NOOP("Messages", "Minimum volume control lever to turn MIDI out off")},
     {32838, QT_TRANSLATE_NOOP("Messages", "Lowest effective note control lever")},
     {32839, QT_TRANSLATE_NOOP("Messages", "Highest effective note control lever")},
+    // The Tip of the Day: tip n is string 61210 + n, spelled as the program always spelled it.
+    {61211, QT_TRANSLATE_NOOP("Messages",
+                              "Silent input sound should show a uniform cepstrum across the "
+                              "frequency range. A skewed pattern or a curve with some otable peaks "
+                              "means a noise was induced to the input. NOISE REDUCTION enables "
+                              "Orvantis Cantalo to remove unwanted noise.")},
+    {61212, QT_TRANSLATE_NOOP("Messages",
+                              "Noise from a microphone, mixer, soundcard, or power may cause error "
+                              "in pitch detection. You can enhance the hit ratio n pitch detection "
+                              "by enabling NOISE REDUCTION even when you use low-cost microphone "
+                              "and/or soundcard.")},
+    {61213, QT_TRANSLATE_NOOP("Messages",
+                              "Captured noise print is used for noise removal. If you want to "
+                              "CAPTURE NOISE PRINT, click the button or press Ctrl+N in ilence. You"
+                              " must re-capture noise print for anoother input device as every "
+                              "device has a different shape in its noise pattern.")},
+    {61214, QT_TRANSLATE_NOOP("Messages",
+                              "Without captured noise print, the LED is off, and hence, the noise "
+                              "cannot be removed. Clicking the button or pressing  shortcut key "
+                              "'Ctrl+N' initiates capturing of the noise print, turning the LED on "
+                              "red. Please check if the LED is red when you are using NOISE "
+                              "REDUCTION.")},
+    {61215, QT_TRANSLATE_NOOP("Messages",
+                              "You can toggle the NOISE REDUCTION function by pressing the button "
+                              "or a shortcut key 'N'. The yellow LED indicates oise Reduction is "
+                              "on, whereas the white button indicates off.")},
+    {61216, QT_TRANSLATE_NOOP("Messages",
+                              "You can select an input device as MIC by pressing 'Ctrl+M'. The MIC "
+                              "LED is red when it is selected. If not selected, ou can select it on"
+                              " Record Control dialog activated by pressing 'Ctrl+R'.")},
+    {61217, QT_TRANSLATE_NOOP(
+                "Messages", "You can select an input device as LINE IN by pressing 'Ctrl+L'. The "
+                            "LINE IN LED is red when it is selected. If not elected, you can "
+                            "select it on Record Control dialog activated by pressing 'Ctrl+R'.")},
+    {61218, QT_TRANSLATE_NOOP("Messages",
+                              "You can select any sound input device out of recording devices "
+                              "available for your soundcard through Record Control. You can popup "
+                              "the dialog by pressing 'Ctrl+R'.")},
+    {61219, QT_TRANSLATE_NOOP("Messages",
+                              "Input level slider indicates the recording volume level of current "
+                              "input device. You can change the level by dragging the slider or by "
+                              "pressing Control plus up/down arrow keys.")},
+    {61220, QT_TRANSLATE_NOOP("Messages",
+                              "You can boost up the sound input level of microphone by pressing MIC"
+                              " BOOST button or 'Ctrl+B'. Some soundcards may not be able to "
+                              "support this boost function.")},
+    {61221, QT_TRANSLATE_NOOP("Messages",
+                              "The input sound level (dB - decibel) is determined by the input "
+                              "device and soundcard, and displayed on the upper left area of the "
+                              "input level slider. 0dB means the highest(loudest) sound level, and "
+                              "lower levels are expressed in negative values.")},
+    {61222, QT_TRANSLATE_NOOP("Messages",
+                              "When using an electric guitar for input source, use your line input "
+                              "device instead of your microphone, and connect your guitar's output "
+                              "connector to the line-in port of your soundcard. You may use your "
+                              "hardware mixer.")},
+    {61223, QT_TRANSLATE_NOOP("Messages",
+                              "You can rotate knob dial buttons by dragging vertically. Mouse-drag "
+                              "up to rotate the knob clockwise, and mouse-drag own to rotate it "
+                              "counterclockwise.")},
+    {61224, QT_TRANSLATE_NOOP("Messages",
+                              "Orvantis Cantalo supports 128 standard MIDI voices for output sound."
+                              " By clicking the window with current instrument choice you will see "
+                              "the list of some other selectable instruments.")},
+    {61225, QT_TRANSLATE_NOOP("Messages",
+                              "Available note syllables are: Note Key, Deutsch Key, Solfeggio, "
+                              "Solfege, Japanese syllables, and Korean syllables. Select one in the"
+                              " menu, 'Options - Note Syllables Style'.")},
+    {61226, QT_TRANSLATE_NOOP("Messages",
+                              "Press a shortcut key '#' or 'b(B)' to have Orvantis Cantalo display "
+                              "half notes with #(sharp) or b(flat) only respectively. Press 'A' to "
+                              "display commonly used # or b halfnotes, e.g. C#, Eb, F#, G#, Bb.")},
+    {61227, QT_TRANSLATE_NOOP("Messages",
+                              "Orvantis Cantalo displays input sound signal in volume envelope, "
+                              "waveform or frequency spectrum by means of internal requency "
+                              "analyzer. A shortcut key 'W' rotates these display forms. The "
+                              "frequency spectrum ranges from 0 Hz to 5,513 Hz.")},
+    {61228, QT_TRANSLATE_NOOP("Messages",
+                              "You can zoom in or out the scale in a volume envelope / waveform / "
+                              "frequency spectrum. Zoom scale ranges from 1 to 64 imes. Press a "
+                              "shortcut key 'Z' to set the zoom scale automatic. Or you can press "
+                              "'+' or '-' key to increase the scale as two imes or a half times "
+                              "respectively.")},
+    {61229, QT_TRANSLATE_NOOP("Messages",
+                              "A shortcut key 'M' toggles real-time MIDI out. When you turn MIDI "
+                              "OUT on while using a headset, you can hear great MIDI sound instead "
+                              "of your real voice.")},
+    {61230, QT_TRANSLATE_NOOP("Messages",
+                              "Orvantis Cantalo captures MIDI data while real-time MIDI out is on, "
+                              "and can export the MIDI data to an external MIDI file when Cantalo "
+                              "is off. When you turn Cantalo on, captured buffer is cleared and new"
+                              " MIDI data will be captured.")},
+    {61231, QT_TRANSLATE_NOOP("Messages",
+                              "Using octave transpose function, you can make higher octave sound, "
+                              "i.e. piccolo, or lower octave sound, i.e. tuba or bass.")},
+    {61232, QT_TRANSLATE_NOOP("Messages",
+                              "A shortcut key 'P' toggles MIDI pitchbend effect. Pitchbend effect "
+                              "makes MIDI sound expressive close to real acoustic sound delivering "
+                              "vabration and continuous pitch change.")},
+    {61233, QT_TRANSLATE_NOOP("Messages",
+                              "A shortcut key 'R' toggles MIDI brightness effect. Brightness effect"
+                              " makes MIDI sound expressive if timbre is bright or dark. You can "
+                              "use vowel change, i.e. Aaa ~ Eee. If your MIDI device does not "
+                              "support brightness, brightness expression can not be efficient.")},
+    {61234, QT_TRANSLATE_NOOP("Messages",
+                              "Onset Sensitivity allows you to express MIDI sound as you like. When"
+                              " it becomes to MIN, Orvantis Cantalo rarely detects onset of pitch "
+                              "and vice versa. When it becomes to MAX, you will have the same "
+                              "effect as if you are enabling Pitchbend.")},
+    {61235, QT_TRANSLATE_NOOP("Messages",
+                              "Orvantis Cantalo allows you to save and load as much presets as you "
+                              "like. Use appropriate Presets depends on your musical works.")},
     // Converter errors: code n is string 61249 - n.
     {61250, QT_TRANSLATE_NOOP("Messages",
                               "DirectSound Initialization Error\nCheck if DirectX is installed.")},

@@ -1,5 +1,6 @@
 #include "midi/SystemMidiDevice.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cantalo {
@@ -18,6 +19,11 @@ SystemMidiDevice::SystemMidiDevice(std::string soundFontPath)
 {
     RtMidiDevice::PortList list = RtMidiDevice::ListPorts(kClientName);
     ports_ = std::move(list.ports);
+    // By name, so that a device number means the same port from one start to the next while
+    // the same ports exist (the systems list them in the order they appeared).
+    std::stable_sort(
+        ports_.begin(), ports_.end(),
+        [](const RtMidiDevice::Port& a, const RtMidiDevice::Port& b) { return a.name < b.name; });
     // JACK first: a JACK user routes MIDI there, and on ALSA the sequencer is always present.
     if (list.jackAvailable) {
         hasVirtualPort_ = true;

@@ -13,10 +13,13 @@
 #include "app/Commands.h"
 #include "app/HelpPages.h"
 #include "base/Messages.h"
+#include "ui/AboutDialog.h"
 #include "ui/CommandMenus.h"
 #include "ui/MainPanelWidget.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Pictures.h"
+#include "ui/PreferenceDialog.h"
+#include "ui/TipDialog.h"
 
 namespace cantalo::ui {
 
@@ -73,6 +76,15 @@ void MainFrame::RunCommand(int command)
     case kHelp:
         OpenHelp();
         break;
+    case kPreference:
+        ShowPreference();
+        break;
+    case kTipOfTheDay:
+        ShowTip();
+        break;
+    case kAbout:
+        ShowAbout();
+        break;
     case kOnlineInformation:
     case kOnlineFaq:
     case kOnlineForum:
@@ -83,6 +95,40 @@ void MainFrame::RunCommand(int command)
         panel_->Panel().RunCommand(command);
         break;
     }
+}
+
+void MainFrame::ShowPreference()
+{
+    MainPanel& panel = panel_->Panel();
+    QStringList devices;
+    for (int id = 0; id < panel.DeviceCount(); ++id)
+        devices << QString::fromStdString(panel.DeviceName(id));
+    const Preset& s = panel.Settings();
+    // The interface is English until a translation is installed.
+    PreferenceDialog dialog(devices, false, {s.deviceId + 1, s.channel, s.volumeChangeMode, 0},
+                            this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const PreferenceDialog::Values chosen = dialog.Chosen();
+    panel.ApplyPreference(chosen.deviceIndex - 1, chosen.channel, chosen.volumeChangeMode);
+}
+
+void MainFrame::ShowTip()
+{
+    TipDialog dialog(settings_, this);
+    dialog.exec();
+}
+
+void MainFrame::ShowAbout()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainFrame::ShowTipAtStartUp()
+{
+    if (settings_.ShowTips())
+        ShowTip();
 }
 
 void MainFrame::keyPressEvent(QKeyEvent* event)

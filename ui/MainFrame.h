@@ -33,6 +33,12 @@ public:
     void Raise();
     // File > Export: asks for a name until the file is written or the user cancels.
     void Export();
+    // The dialogs of Options > Preference, Help > Tip of the Day and Help > About.
+    void ShowPreference();
+    void ShowTip();
+    void ShowAbout();
+    // Once the window is on the screen: the Tip of the Day, unless the user turned it off.
+    void ShowTipAtStartUp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

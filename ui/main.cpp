@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -65,5 +66,7 @@ int main(int argc, char** argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &frame,
                      [&frame] { frame.PanelWidget().Panel().StoreSettings(); });
     frame.show();
+    // After the window has appeared, from the event loop.
+    QTimer::singleShot(0, &frame, &ui::MainFrame::ShowTipAtStartUp);
     return application.exec();
 }

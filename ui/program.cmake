@@ -3,7 +3,9 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
 
 # orc_ui: everything of the program but main(), for the program and its tests.
 add_library(orc_ui STATIC
+    AboutDialog.cpp
     CommandMenus.cpp
+    DialogUnits.cpp
     DigitReadout.cpp
     EffectMeter.cpp
     FrequencyReadout.cpp
@@ -24,6 +26,7 @@ add_library(orc_ui STATIC
     OnsetKnob.cpp
     OttavaMark.cpp
     PowerSwitch.cpp
+    PreferenceDialog.cpp
     QuitOnSignals.cpp
     ScopeDisplay.cpp
     SingleInstance.cpp
@@ -31,6 +34,7 @@ add_library(orc_ui STATIC
     SkinControl.cpp
     StaffNote.cpp
     TextWindow.cpp
+    TipDialog.cpp
     VolumeLever.cpp
     WheelNotches.cpp
     ZoomKnob.cpp

@@ -31,10 +31,11 @@ class RecordingDevice : public MidiDevice
 public:
     int DeviceCount() const override { return 2; }
     std::string DeviceName(int id) const override { return "device " + std::to_string(id); }
-    int Open(int) override
+    int Open(int deviceId) override
     {
         open = true;
         ++opens;
+        lastOpened = deviceId;
         return 0;
     }
     void Close() override { open = false; }
@@ -46,6 +47,7 @@ public:
 
     bool open = false;
     int opens = 0;
+    int lastOpened = -99;
     std::vector<Sent> sent;
 };
 

@@ -54,3 +54,11 @@ target_link_libraries(ui_controls_tests PRIVATE orc_ui orc_test_support Qt6::Tes
 add_test(NAME ui_controls_tests COMMAND ui_controls_tests)
 set_tests_properties(ui_controls_tests PROPERTIES TIMEOUT 60
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures")
+
+# The Preference, Tip of the Day and About dialogs.
+add_executable(ui_dialogs_tests DialogsTest.cpp)
+set_target_properties(ui_dialogs_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_dialogs_tests PRIVATE orc_ui orc_test_support Qt6::Test)
+add_test(NAME ui_dialogs_tests COMMAND ui_dialogs_tests)
+set_tests_properties(ui_dialogs_tests PROPERTIES TIMEOUT 60
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures")

@@ -1,0 +1,204 @@
+// The Preference, Tip of the Day and About dialogs opened by the window's commands and driven
+// as a user would, offscreen; pictures of each are saved for review.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/Commands.h"
+#include "base/Messages.h"
+#include "tests/support/PanelStandIns.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "ui/AboutDialog.h"
+#include "ui/MainFrame.h"
+#include "ui/MainPanelWidget.h"
+#include "ui/PreferenceDialog.h"
+#include "ui/TipDialog.h"
+
+using namespace cantalo;
+using namespace cantalo::ui;
+
+namespace {
+
+struct Window : test::PanelStandIns
+{
+    explicit Window(const test::TemporaryDirectory& folder, const QVariantMap& stored = {})
+        : PanelStandIns(folder, stored)
+    {
+        frame = std::make_unique<MainFrame>(messages, settings, Services());
+        frame->show();
+    }
+    ~Window() { frame->close(); }
+
+    MainPanel& Panel() { return frame->PanelWidget().Panel(); }
+
+    std::unique_ptr<MainFrame> frame;
+};
+
+// Runs `act` on the modal dialog of type D once it is open, while `open` waits in it.
+template <typename D> bool WhileOpen(const std::function<void()>& open, std::function<void(D&)> act)
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            reached = true;
+            act(*dialog);
+        }
+    });
+    open();
+    return reached;
+}
+
+QString Pictures()
+{
+    const QString folder = qEnvironmentVariable("ORC_PANEL_PICTURES", "panel-pictures");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+template <typename W> W* Child(QWidget& dialog, const char* name)
+{
+    return dialog.findChild<W*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::TemporaryDirectory folder_{"orc-dialogs-test"};
+
+private slots:
+    void preferenceListsTheSynthesizerFirstAndOnlyEnglish()
+    {
+        PreferenceDialog none({}, false, {}, nullptr);
+        QComboBox* devices = Child<QComboBox>(none, "device");
+        QCOMPARE(devices->count(), 1);
+        QCOMPARE(devices->itemText(0), QString("MIDIMAPPER"));
+        QComboBox* languages = Child<QComboBox>(none, "language");
+        QCOMPARE(languages->count(), 1);
+        QCOMPARE(languages->itemText(0), QString("  English"));
+        QCOMPARE(Child<QComboBox>(none, "channel")->count(), 16);
+        QCOMPARE(Child<QComboBox>(none, "channel")->itemText(15), QString("MIDI Channel 16"));
+    }
+
+    void preferenceOkReopensOnlyForANewDeviceOrChannel()
+    {
+        Window window(folder_);
+        MainPanel& panel = window.Panel();
+        QCOMPARE(panel.Settings().deviceId, -1);
+        panel.RunCommand(commands::kTurnOn);
+        QVERIFY(window.device.open);
+        QCOMPARE(window.device.lastOpened, -1);
+        window.device.sent.clear();
+        const int opens = window.device.opens;
+
+        // Port 1 chosen while on the synthesizer: the synthesizer silenced, port 1 opened.
+        QVERIFY(WhileOpen<PreferenceDialog>(
+            [&] { window.frame->RunCommand(commands::kPreference); },
+            [](PreferenceDialog& d) {
+                QCOMPARE(d.Chosen().deviceIndex, 0);
+                Child<QComboBox>(d, "device")->setCurrentIndex(2);
+                QVERIFY(d.grab().save(Pictures() + "/dialog-preference.png"));
+                d.accept();
+            }));
+        QCOMPARE(panel.Settings().deviceId, 1);
+        QCOMPARE(window.device.opens, opens + 1);
+        QCOMPARE(window.device.lastOpened, 1);
+        bool allNotesOff = false;
+        for (const test::Sent& s : window.device.sent)
+            allNotesOff = allNotesOff || (s.status == 0xB0 && s.data1 == 123);
+        QVERIFY(allNotesOff);
+
+        // Only the kind of volume change: stored, nothing reopened.
+        QVERIFY(
+            WhileOpen<PreferenceDialog>([&] { window.frame->RunCommand(commands::kPreference); },
+                                        [](PreferenceDialog& d) {
+                                            QCOMPARE(d.Chosen().deviceIndex, 2);
+                                            Child<QRadioButton>(d, "channelVolume")->click();
+                                            d.accept();
+                                        }));
+        QCOMPARE(panel.Settings().volumeChangeMode, 1);
+        QCOMPARE(window.device.opens, opens + 1);
+
+        // Cancel changes nothing.
+        QVERIFY(
+            WhileOpen<PreferenceDialog>([&] { window.frame->RunCommand(commands::kPreference); },
+                                        [](PreferenceDialog& d) {
+                                            Child<QComboBox>(d, "channel")->setCurrentIndex(9);
+                                            d.reject();
+                                        }));
+        QCOMPARE(panel.Settings().channel, 0);
+    }
+
+    void tipsWrapAroundAndClosingStoresTheNextOne()
+    {
+        Window window(folder_, {{"Tips/Number", 24}});
+        // 24, 25, then 1; closed by its Close button.
+        QVERIFY(WhileOpen<TipDialog>([&] { window.frame->RunCommand(commands::kTipOfTheDay); },
+                                     [](TipDialog& d) {
+                                         QCOMPARE(d.Shown(), 24);
+                                         Child<QPushButton>(d, "next")->click();
+                                         QCOMPARE(d.Shown(), 25);
+                                         Child<QPushButton>(d, "next")->click();
+                                         QCOMPARE(d.Shown(), 1);
+                                         QCOMPARE(Child<QLabel>(d, "tip")->text(),
+                                                  QString::fromStdString(StringText(61211)));
+                                         Child<QPushButton>(d, "close")->click();
+                                     }));
+        QCOMPARE(window.settings.TipNumber(), 2);
+
+        // Tip 7 closed by the window's close button stores 8; so does the tip after a number
+        // out of range.
+        window.settings.SetTipNumber(7);
+        QVERIFY(WhileOpen<TipDialog>([&] { window.frame->RunCommand(commands::kTipOfTheDay); },
+                                     [](TipDialog& d) {
+                                         QCOMPARE(d.Shown(), 7);
+                                         QVERIFY(d.grab().save(Pictures() + "/dialog-tip.png"));
+                                         d.close();
+                                     }));
+        QCOMPARE(window.settings.TipNumber(), 8);
+        window.settings.SetTipNumber(40);
+        QVERIFY(WhileOpen<TipDialog>([&] { window.frame->ShowTip(); },
+                                     [](TipDialog& d) {
+                                         QCOMPARE(d.Shown(), 1);
+                                         QTest::keyClick(&d, Qt::Key_Escape);
+                                     }));
+        QCOMPARE(window.settings.TipNumber(), 2);
+
+        // Unchecked: stored as off, and the start-up shows no tip.
+        QVERIFY(WhileOpen<TipDialog>([&] { window.frame->ShowTipAtStartUp(); },
+                                     [](TipDialog& d) {
+                                         d.findChild<QCheckBox*>()->setChecked(false);
+                                         d.reject();
+                                     }));
+        QVERIFY(!window.settings.ShowTips());
+        QVERIFY(!WhileOpen<TipDialog>([&] { window.frame->ShowTipAtStartUp(); },
+                                      [](TipDialog& d) { d.reject(); }));
+    }
+
+    void theAboutBoxIsItsPictureAndAClickClosesIt()
+    {
+        Window window(folder_);
+        QVERIFY(WhileOpen<AboutDialog>([&] { window.frame->RunCommand(commands::kAbout); },
+                                       [](AboutDialog& d) {
+                                           QCOMPARE(d.size(), QSize(500, 300));
+                                           QVERIFY(d.grab().save(Pictures() + "/dialog-about.png"));
+                                           QTest::mouseClick(&d, Qt::LeftButton, {}, {250, 150});
+                                           QVERIFY(!d.isVisible());
+                                       }));
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"

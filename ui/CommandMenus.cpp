@@ -61,8 +61,7 @@ void CommandMenus::CreateMainMenu()
 
     QMenu* view = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&View")));
     AddItem(*view, kEnvelopeDisplay, QT_TRANSLATE_NOOP("Menus", "Volume &Envelope"), "W", true);
-    AddItem(*view, kWaveformDisplay, QT_TRANSLATE_NOOP("Menus", "Sound &Waveform"), nullptr,
-            true);
+    AddItem(*view, kWaveformDisplay, QT_TRANSLATE_NOOP("Menus", "Sound &Waveform"), nullptr, true);
     AddItem(*view, kSpectrumDisplay, QT_TRANSLATE_NOOP("Menus", "Frequency &Spectrum"), nullptr,
             true);
     view->addSeparator();
@@ -133,7 +132,8 @@ void CommandMenus::CreateInstrumentMenu()
             const int program = group * gm::kProgramsPerGroup + i;
             const int command = commands::kFirstInstrument + program;
             // Instrument names are kept in English, as in most music programs.
-            QAction* action = submenu->addAction(QString::fromStdString(gm::ProgramMenuText(program)));
+            QAction* action =
+                submenu->addAction(QString::fromStdString(gm::ProgramMenuText(program)));
             action->setData(command);
             action->setCheckable(true);
             connect(action, &QAction::triggered, this, [this, command] { run_(command); });
@@ -210,7 +210,8 @@ QMenu* CommandMenus::PresetMenu(const MainPanel& panel)
     for (qsizetype i = 0; i < names.size() && i <= commands::kLastPreset - commands::kFirstPreset;
          ++i) {
         const int command = commands::kFirstPreset + static_cast<int>(i);
-        QAction* action = presets_->addAction(names[i]);
+        // A name is shown as it is: an "&" in it marks no key.
+        QAction* action = presets_->addAction(QString(names[i]).replace('&', "&&"));
         action->setData(command);
         action->setCheckable(true);
         action->setChecked(panel.IsCommandChecked(command));

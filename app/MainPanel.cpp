@@ -23,6 +23,8 @@ std::atomic<MainPanel*> gPanel{nullptr};
 
 constexpr int kOnsetSensitivityMax = 26;
 constexpr int kInputLevelMax = 63;
+// A burst of changes to the recording input is saved once, this long after the first.
+constexpr int kDelayedSaveMs = 1000;
 constexpr int kDisplayModes = 3;
 constexpr int kLampOff = 0;
 constexpr int kLampCapturing = 1;
@@ -63,6 +65,9 @@ MainPanel::MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& s
     if (!services_.soundInput)
         services_.soundInput = [] { return std::make_unique<RtAudioSource>(); };
     connect(&events_, &ConverterEvents::Arrived, this, &MainPanel::ApplyEvents);
+    delayedSave_.setSingleShot(true);
+    delayedSave_.setInterval(kDelayedSaveMs);
+    connect(&delayedSave_, &QTimer::timeout, this, &MainPanel::SaveDelayed);
 
     // The defaults are the Preset's own; the converter is made at once.
     CreateConverter();
@@ -107,8 +112,15 @@ void MainPanel::Start()
     presetName_ = appSettings_.Preset();
     view_.SetPresetName(presetName_);
     view_.SetSwitchOn(running_);
-    if (!presetName_.isEmpty() && LoadPreset(presetName_))
-        return;
+    if (!presetName_.isEmpty()) {
+        // A successful load has applied everything itself.
+        if (LoadPreset(presetName_))
+            return;
+        // The defaults stay; the file that did not load is no longer current, so that no
+        // automatic save replaces the user's preset with them.
+        SetCurrentPreset({});
+    }
+    RefreshInputState();
     view_.ClearDisplays();
     ApplyAllSettings();
 }
@@ -125,6 +137,9 @@ void MainPanel::Shutdown()
     if (shutDown_)
         return;
     shutDown_ = true;
+    // A change of the recording input in the last second is not lost.
+    if (delayedSave_.isActive())
+        SaveDelayed();
     StoreSettings();
     if (engine_)
         engine_->StopConverting();
@@ -796,48 +811,100 @@ bool MainPanel::ExportTo(const std::string& path)
 
 void MainPanel::ListPresets()
 {
-    presets_.clear();
-    const QDir folder(presetFolder_);
-    for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
-        // Only "NAME.set": the text after the first dot is exactly "set".
-        const qsizetype dot = file.indexOf('.');
-        if (dot > 0 && file.mid(dot + 1) == QLatin1String("set"))
-            presets_.append(file.left(dot));
-    }
+    presets_ = PresetNames(presetFolder_);
+}
+
+std::string MainPanel::PresetErrorPrefix(const QString& name) const
+{
+    const QString file =
+        presetFolder_ + '/' + name +
+        QString::fromUtf8(kPresetExtension.data(), qsizetype(kPresetExtension.size()));
+    return StringText(strings::kPresetPrefix) + file.toStdString() + "\n";
 }
 
 bool MainPanel::LoadPreset(const QString& name)
 {
+    // A change of the recording input not saved yet belongs to the preset current until now.
+    if (delayedSave_.isActive())
+        SaveDelayed();
     const auto path = PresetFilePath(presetFolder_.toStdString(), name.toStdString());
     if (!path) {
-        deferred_.ShowMessage(strings::kInvalidPresetContent, kMessageError);
+        deferred_.ShowFileError(filecause::kBadPath, PresetErrorPrefix(name));
         return false;
     }
-    loading_ = true;
     Preset loaded = settings_;
-    const bool read = ReadPresetFile(*path, loaded, DeviceCount(), &deferred_);
-    if (read) {
-        presets::CheckPresetRelations(loaded, settings_, *path, &deferred_);
-        // The MIDI output takes the device, channel and the rest as they are.
-        output_.TakeSettings(presets::ToMidiSettings(loaded));
-        settings_ = loaded;
-        TakeMidiSettings();
-        if (engine_)
-            engine_->SetFilter(settings_.noiseReduction, settings_.noisePrint0.data(),
-                               settings_.noisePrint1.data());
-        view_.ClearDisplays();
-        ApplyAllSettings();
-        presetName_ = name;
-        view_.SetPresetName(presetName_);
-    }
+    if (!ReadPresetFile(*path, loaded, DeviceCount(), &deferred_))
+        return false;
+    presets::CheckPresetRelations(loaded, settings_, *path, &deferred_);
+
+    // Nothing from here on saves a preset, whatever it changes.
+    loading_ = true;
+    const Preset before = settings_;
+    settings_ = loaded;
+    // The recording input and the noise reduction are set below, as their commands set them.
+    settings_.micSelected = before.micSelected;
+    settings_.lineInSelected = before.lineInSelected;
+    settings_.inputLevelPosition = before.inputLevelPosition;
+    settings_.micBoost = before.micBoost;
+    settings_.noiseReduction = before.noiseReduction;
+    settings_.noisePrint0 = before.noisePrint0;
+    settings_.noisePrint1 = before.noisePrint1;
+    // The MIDI output takes the device, channel, program and octave (also for the notes that
+    // sound now) and the switches.
+    output_.TakeSettings(presets::ToMidiSettings(loaded));
+    TakeMidiSettings();
+
+    ApplyRecordingInput(loaded);
+    settings_.noiseReduction = loaded.noiseReduction;
+    view_.SetButtonLit(commands::kNoiseReduction, settings_.noiseReduction != 0);
+    settings_.noisePrint0 = loaded.noisePrint0;
+    settings_.noisePrint1 = loaded.noisePrint1;
+    // A running converter subtracts the preset's prints from now on, so that the noise print
+    // lamp never says captured while other prints are in use.
+    if (engine_)
+        engine_->SetFilter(settings_.noiseReduction, settings_.noisePrint0.data(),
+                           settings_.noisePrint1.data());
+
+    view_.ClearDisplays();
+    ApplyAllSettings();
+    SetCurrentPreset(name);
     loading_ = false;
-    return read;
+    return true;
+}
+
+void MainPanel::ApplyRecordingInput(const Preset& loaded)
+{
+    // Without a mixer to select the source and set the level and boost on, the preset's values
+    // stand for the input's state as it was last read.
+    settings_.micSelected = loaded.micSelected;
+    settings_.lineInSelected = loaded.lineInSelected;
+    settings_.inputLevelPosition = loaded.inputLevelPosition;
+    settings_.micBoost = loaded.micBoost;
+    RefreshInputState();
 }
 
 bool MainPanel::SavePreset(const QString& name)
 {
     const auto path = PresetFilePath(presetFolder_.toStdString(), name.toStdString());
-    return path && WritePresetFile(*path, settings_, &deferred_);
+    if (!path) {
+        deferred_.ShowFileError(filecause::kBadPath, PresetErrorPrefix(name));
+        return false;
+    }
+    return WritePresetFile(*path, settings_, &deferred_);
+}
+
+bool MainPanel::SetCurrentPreset(const QString& name)
+{
+    if (!name.isEmpty() && !IsValidPresetName(name.toStdString()))
+        return false;
+    presetName_ = name;
+    view_.SetPresetName(presetName_);
+    return true;
+}
+
+void MainPanel::SetAutoSave(bool on)
+{
+    autoSave_ = on;
 }
 
 void MainPanel::SaveIfAutomatic()
@@ -845,6 +912,21 @@ void MainPanel::SaveIfAutomatic()
     ++automaticSaves_;
     if (autoSave_ && !presetName_.isEmpty() && !loading_)
         SavePreset(presetName_);
+}
+
+void MainPanel::RefreshInputState()
+{
+    // Reading the source, level and boost from the mixer comes here with the recording input.
+    if (!delayedSave_.isActive() && autoSave_ && !presetName_.isEmpty() && !loading_)
+        delayedSave_.start();
+}
+
+void MainPanel::SaveDelayed()
+{
+    // The preset may have been deleted, or automatic saving switched off, since the change:
+    // SaveIfAutomatic asks again.
+    delayedSave_.stop();
+    SaveIfAutomatic();
 }
 
 } // namespace cantalo

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -63,11 +64,13 @@ public:
     ~MainPanel() override;
 
     // The start-up after the widgets exist: the preset folder, the two settings, the stored
-    // preset (or the defaults) applied.
+    // preset (or the defaults) applied. A stored preset that does not load leaves the defaults,
+    // shows why and is no longer current, so that no automatic save overwrites it.
     void Start();
     // Writes "Settings" / "Preset" and "Settings" / "AutoSave" now.
     void StoreSettings();
-    // Closing: the settings stored and the converter stopped; later calls do nothing.
+    // Closing: a delayed preset save still pending is made, the settings stored and the
+    // converter stopped; later calls do nothing.
     void Shutdown();
 
     // Runs the handler of a command; false when the command has none here.
@@ -104,14 +107,31 @@ public:
     bool CanExport() const;
     bool ExportTo(const std::string& path);
 
-    // Presets: the names in the preset folder (files "NAME.set"), read at start-up.
+    // Presets: the names in the preset folder (PresetNames), read at start-up and again when
+    // the caller knows names were added or removed.
     void ListPresets();
     const QStringList& Presets() const { return presets_; }
+    // Reads the preset file of that name and applies it, which makes it the current preset.
+    // Nothing is applied when the file cannot be read or is no preset; a field out of range or
+    // a broken relation between fields keeps the current value of those fields. A load writes
+    // no preset file. False, after a message, when nothing was applied.
     bool LoadPreset(const QString& name);
+    // Writes the current settings as the preset of that name; an existing file is replaced only
+    // by a complete one. False, after a message, for a name IsValidPresetName refuses or a
+    // file that could not be written.
     bool SavePreset(const QString& name);
+    // The current preset, shown in the preset's text window; an empty name for none. False, and
+    // nothing changes, for a name that is neither empty nor one IsValidPresetName accepts.
+    bool SetCurrentPreset(const QString& name);
+    void SetAutoSave(bool on);
     // Saves the current preset when automatic saving is on, a preset is current and no preset
     // is being loaded.
     void SaveIfAutomatic();
+    // The recording input's state was read again (the sound card's mixer changed): the current
+    // preset is saved once, a second after the first of a burst of such changes, if automatic
+    // saving still applies then. A preset load schedules nothing.
+    void RefreshInputState();
+    bool DelayedSavePending() const { return delayedSave_.isActive(); }
 
     // State, for the widgets and the tests.
     const Preset& Settings() const { return settings_; }
@@ -181,6 +201,9 @@ private:
     void CaptureNoisePrint();
     void TakeMidiSettings();
     void ShowEffectButtons();
+    void ApplyRecordingInput(const Preset& loaded);
+    void SaveDelayed();
+    std::string PresetErrorPrefix(const QString& name) const;
 
     PanelView& view_;
     MessagePresenter& messages_;
@@ -196,6 +219,7 @@ private:
     QStringList presets_;
     bool autoSave_ = false;
     bool loading_ = false; // a preset is being loaded: no automatic save
+    QTimer delayedSave_;   // the one-second delayed save after recording input changes
 
     // Run-time state.
     bool running_ = false;

@@ -258,9 +258,9 @@ bool IsFiniteNoisePrint(std::span<const double> print)
 
 bool IsValidPresetName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty() || name.size() > kMaxPresetNameBytes)
         return false;
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return name.find_first_of(std::string_view("/\\\0.", 4)) == std::string_view::npos;
 }
 
 std::optional<std::filesystem::path> PresetFilePath(const std::filesystem::path& folder,

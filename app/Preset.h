@@ -97,8 +97,13 @@ bool WritePresetFile(const std::filesystem::path& path, const Preset& preset,
 // True when every value of a noise print is a finite number.
 bool IsFiniteNoisePrint(std::span<const double> print);
 
-// A name names a file inside the preset folder: not empty, not "." or "..", and without a path
-// separator ('/' or '\\') or a zero byte.
+// The longest name, in bytes of UTF-8, whose file name with ".set" still fits a file name of the
+// system (255 bytes).
+constexpr std::size_t kMaxPresetNameBytes = 255 - kPresetExtension.size();
+
+// A name names a file inside the preset folder that the preset list shows: not empty, at most
+// kMaxPresetNameBytes long, and without a path separator ('/' or '\\'), a zero byte or a dot (the
+// list takes everything after a name's first dot for its extension).
 bool IsValidPresetName(std::string_view name);
 // folder/name.set, or nothing for a name that IsValidPresetName rejects.
 std::optional<std::filesystem::path> PresetFilePath(const std::filesystem::path& folder,

@@ -1,5 +1,8 @@
 #include "app/PresetSettings.h"
 
+#include <algorithm>
+#include <bit>
+#include <iterator>
 #include <string>
 
 #include "base/Messages.h"
@@ -93,7 +96,29 @@ bool CheckPresetRelations(Preset& loaded, const Preset& before,
         loaded.minLevelPosition = before.minLevelPosition;
         kept = false;
     }
+    int Preset::*const zooms[] = {&Preset::zoomSetting, &Preset::envelopeZoom,
+                                  &Preset::waveformZoom, &Preset::spectrumZoom,
+                                  &Preset::autoZoomScale};
+    if (!std::all_of(std::begin(zooms), std::end(zooms),
+                     [&loaded](int Preset::*zoom) { return IsZoomValue(loaded.*zoom); })) {
+        if (messages != nullptr)
+            messages->ShowText(FormatText(strings::kPresetZooms,
+                                          {presetFile.string(), std::to_string(loaded.zoomSetting),
+                                           std::to_string(loaded.envelopeZoom),
+                                           std::to_string(loaded.waveformZoom),
+                                           std::to_string(loaded.spectrumZoom),
+                                           std::to_string(loaded.autoZoomScale)}),
+                               kMessageError);
+        for (int Preset::*zoom : zooms)
+            loaded.*zoom = before.*zoom;
+        kept = false;
+    }
     return kept;
+}
+
+bool IsZoomValue(int zoom)
+{
+    return zoom == 0 || (zoom <= kMaxZoom && std::has_single_bit(static_cast<unsigned>(zoom)));
 }
 
 } // namespace cantalo::presets

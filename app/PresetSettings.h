@@ -1,8 +1,8 @@
 #pragma once
 // How the panel's settings drive the converter and the MIDI output: the lever conversions, the
 // two settings records built from a preset, and the relations between preset fields that the
-// converter relies on. Nothing here shows anything except CheckPresetRelations, which reports
-// through the message presenter it is given.
+// converter and the scope rely on. Nothing here shows anything except CheckPresetRelations,
+// which reports through the message presenter it is given.
 //
 // Which record owns which value:
 // - Preset (app/Preset.h) owns every user setting: lever positions, onset sensitivity, effects,
@@ -35,6 +35,8 @@ constexpr int kLevelLeverGap = 3; // the smallest distance between two volume le
 // Note levers: white keys counted from A0 (0) to C8 (51).
 constexpr int kHighestNotePosition = 51;
 constexpr int kNoteLeverGap = 7; // the fewest white keys from the lowest to the highest note
+// The scope's zooms: 0 automatic, else 1, 2, 4 ... kMaxZoom.
+constexpr int kMaxZoom = 64;
 // What the panel passes for the values it has no control for.
 constexpr int kPanelMethod = 0;
 constexpr double kPanelMethodParam = 0.00025;
@@ -51,13 +53,17 @@ ConverterSettings ToConverterSettings(const Preset& preset);
 // The MIDI output's settings from the panel's preset.
 MidiOutput::Settings ToMidiSettings(const Preset& preset);
 
-// The note levers are at least 7 white keys apart, and the volume levers are in order (maximum
-// above onset above minimum) with at least 3 rows between neighbours. A loaded preset that
-// breaks a relation keeps the values `before` had for the fields involved (both note levers, or
-// all three volume levers), and one error for each broken relation names the preset file and
-// the levers; the other fields stay as loaded. Returns false when something was put back.
+// The note levers are at least 7 white keys apart, the volume levers are in order (maximum
+// above onset above minimum) with at least 3 rows between neighbours, and every zoom is one the
+// scope has (IsZoomValue). A loaded preset that breaks a relation keeps the values `before` had
+// for the fields involved (both note levers, all three volume levers, or all five zooms), and
+// one error for each broken relation names the preset file and the values; the other fields stay
+// as loaded. Returns false when something was put back.
 bool CheckPresetRelations(Preset& loaded, const Preset& before,
                           const std::filesystem::path& presetFile, MessagePresenter* messages);
+
+// True for the zooms the scope has: 0 (automatic) and the powers of two up to kMaxZoom.
+bool IsZoomValue(int zoom);
 
 } // namespace presets
 } // namespace cantalo

@@ -228,6 +228,11 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "were.")},
     // Shown by a second start while the program runs.
     {61402, QT_TRANSLATE_NOOP("Messages", "Orvantis Cantalo is running")},
+    // %1 the preset file, then the five zooms.
+    {61403, QT_TRANSLATE_NOOP("Messages",
+                              "Invalid preset content in %1:\nevery zoom must be automatic (0) or "
+                              "1, 2, 4, 8, 16, 32 or 64 (zoom %2, envelope %3, waveform %4, "
+                              "spectrum %5, automatic scale %6).\nThe zooms stay as they were.")},
 };
 
 // Texts appended to a file error's prefix, by cause 1 to 14.

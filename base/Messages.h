@@ -57,6 +57,7 @@ constexpr int kSoundServiceInitFailed = 61250; // converter error -1; the addres
 constexpr int kPresetNoteLevers = 61400;   // the note levers of a preset are too close
 constexpr int kPresetVolumeLevers = 61401; // the volume levers of a preset are out of order
 constexpr int kAlreadyRunning = 61402;     // "Orvantis Cantalo is running"
+constexpr int kPresetZooms = 61403;        // a zoom of a preset is no power of two up to 64
 constexpr int kTitle = 128;                // "Orvantis Cantalo"
 } // namespace strings
 

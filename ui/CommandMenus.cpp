@@ -210,7 +210,8 @@ QMenu* CommandMenus::PresetMenu(const MainPanel& panel)
     for (qsizetype i = 0; i < names.size() && i <= commands::kLastPreset - commands::kFirstPreset;
          ++i) {
         const int command = commands::kFirstPreset + static_cast<int>(i);
-        QAction* action = presets_->addAction(names[i]);
+        // A name is shown as it is: an "&" in it marks no key.
+        QAction* action = presets_->addAction(QString(names[i]).replace('&', "&&"));
         action->setData(command);
         action->setCheckable(true);
         action->setChecked(panel.IsCommandChecked(command));

@@ -106,3 +106,56 @@ TEST(PresetSettings, BrokenLeverRelationsKeepTheLeversBeforeAndNameTheFile)
         EXPECT_EQ(levelMessages, c.levelsKept ? 0 : 1) << c.what;
     }
 }
+
+TEST(PresetSettings, ZoomsTheScopeDoesNotHaveKeepTheZoomsBefore)
+{
+    struct Case
+    {
+        const char* what;
+        int zoom, envelope, waveform, spectrum, autoScale;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"automatic and every scale", 0, 1, 64, 32, 8, true},
+        {"zoom x3", 3, 0, 0, 1, 0, false},
+        {"envelope x128", 0, 128, 0, 1, 0, false},
+        {"waveform x6", 0, 0, 6, 1, 0, false},
+        {"spectrum x48", 0, 0, 0, 48, 0, false},
+        {"automatic scale x5", 0, 0, 0, 1, 5, false},
+    };
+    Preset before;
+    before.zoomSetting = 4;
+    before.envelopeZoom = 4;
+    before.waveformZoom = 2;
+    before.spectrumZoom = 16;
+    before.autoZoomScale = 8;
+    for (const Case& c : cases) {
+        Preset loaded;
+        loaded.zoomSetting = c.zoom;
+        loaded.envelopeZoom = c.envelope;
+        loaded.waveformZoom = c.waveform;
+        loaded.spectrumZoom = c.spectrum;
+        loaded.autoZoomScale = c.autoScale;
+        loaded.displayMode = 2;
+        test::RecordingPresenter messages;
+
+        EXPECT_EQ(CheckPresetRelations(loaded, before, "/p/Scope.set", &messages), c.kept)
+            << c.what;
+
+        // All five as loaded, or all five as before.
+        const int got[] = {loaded.zoomSetting, loaded.envelopeZoom, loaded.waveformZoom,
+                           loaded.spectrumZoom, loaded.autoZoomScale};
+        const int asLoaded[] = {c.zoom, c.envelope, c.waveform, c.spectrum, c.autoScale};
+        const int asBefore[] = {4, 4, 2, 16, 8};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(got[i], c.kept ? asLoaded[i] : asBefore[i]) << c.what << " zoom " << i;
+        EXPECT_EQ(loaded.displayMode, 2) << c.what;
+        ASSERT_EQ(messages.shown.size(), c.kept ? 0u : 1u) << c.what;
+        if (!c.kept) {
+            EXPECT_EQ(messages.shown[0].kind, kMessageError);
+            EXPECT_EQ(messages.shown[0].text.rfind("Invalid preset content in /p/Scope.set:", 0),
+                      0u)
+                << messages.shown[0].text;
+        }
+    }
+}

@@ -421,16 +421,21 @@ TEST_F(PresetFile, FailedSaveLeavesTheOldPresetWhole)
     EXPECT_EQ(folder_.EntryCount(), 1u);
 }
 
-TEST(PresetName, NamesThatCouldLeaveTheFolderAreRejected)
+TEST(PresetName, NamesThatCouldLeaveTheFolderOrTheListAreRejected)
 {
     const std::string rejected[] = {
         "", ".", "..", "a/b", "../up", "/abs", "a\\b", "..\\up", std::string("a\0b", 3),
+        // Saved, but never listed: the list reads everything after the first dot as extension.
+        "a.b", "..a", "Voice.", "x.set",
+        // With ".set" longer than a file name may be.
+        std::string(252, 'v'), std::string(250, 'v') + "\xC3\xB6", // 251 letters, 252 bytes
     };
     for (const std::string& name : rejected) {
         EXPECT_FALSE(IsValidPresetName(name)) << name;
         EXPECT_FALSE(PresetFilePath("/presets", name).has_value()) << name;
     }
-    const std::string accepted[] = {"Voice", "my preset", "a.b", "..a", "Flöte"};
+    const std::string accepted[] = {"Voice",       "my preset", "Flöte",
+                                    "Rock & Roll", "~a",        std::string(251, 'v')};
     for (const std::string& name : accepted) {
         EXPECT_TRUE(IsValidPresetName(name)) << name;
         const auto path = PresetFilePath("/presets", name);

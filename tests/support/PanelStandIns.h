@@ -2,8 +2,8 @@
 // What a main panel under test stands on: its settings in a fresh file of the test's folder
 // (holding the values given), presets in that folder, a sound input driven by hand (the
 // converter runs until it is stopped or the input fails), a recorded MIDI device and messages,
-// and programs recorded instead of started. Header-only; a test that uses it links
-// orc_test_support.
+// and programs recorded instead of started; and a panel started on them. Header-only; a test
+// that uses it links orc_test_support.
 
 #include <QFile>
 #include <QSettings>
@@ -67,6 +67,20 @@ struct PanelStandIns
     QString presetFolder;
     FakeCaptureSource* source = nullptr; // the last one made, owned by the converter
     std::vector<std::pair<QString, QStringList>> started;
+};
+
+// A panel of its own on the stand-ins, started, with a view that records what it shows.
+struct StartedPanel : PanelStandIns
+{
+    explicit StartedPanel(const TemporaryDirectory& folder, const QVariantMap& stored = {})
+        : PanelStandIns(folder, stored)
+    {
+        panel = std::make_unique<MainPanel>(view, messages, settings, Services());
+        panel->Start();
+    }
+
+    RecordingView view;
+    std::unique_ptr<MainPanel> panel;
 };
 
 } // namespace cantalo::test

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,7 +33,9 @@
 #include "app/Commands.h"
 #include "app/GeneralMidi.h"
 #include "app/HelpPages.h"
+#include "app/Preset.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/PanelStandIns.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "ui/CommandMenus.h"
@@ -112,8 +114,8 @@ private:
         steps_.pop_front();
         QTimer::singleShot(0, dialog, [step, dialog] { step(*dialog); });
         if (auto* d = qobject_cast<QDialog*>(dialog))
-            connect(d, &QDialog::finished, this, [this] { last_ = nullptr; },
-                    Qt::SingleShotConnection);
+            connect(
+                d, &QDialog::finished, this, [this] { last_ = nullptr; }, Qt::SingleShotConnection);
     }
 
     std::deque<Step> steps_;
@@ -355,6 +357,8 @@ private slots:
         QVERIFY(panel.SavePreset("Flat"));
         panel.RunCommand(commands::kSharpAlways);
         QVERIFY(panel.SavePreset("Bright sharp"));
+        panel.RunCommand(commands::kOctaveUp);
+        QVERIFY(panel.SavePreset("Rock & Roll"));
         for (const char* other : {"notes.txt", "old.set.bak"})
             QFile(QString::fromStdString((presets.Path() / other).string()))
                 .open(QIODevice::WriteOnly);
@@ -368,7 +372,9 @@ private slots:
         QStringList texts;
         for (QAction* action : menu->actions())
             texts << action->text();
-        QCOMPARE(texts, (QStringList{"Bright sharp", "Flat"}));
+        // An "&" in a name is shown as itself, not as the mark of a key.
+        QCOMPARE(texts, (QStringList{"Bright sharp", "Flat", "Rock && Roll"}));
+        QCOMPARE(menu->actions()[2]->iconText(), QString("Rock & Roll"));
         // The right button chooses as well as the left.
         QAction* flat = menu->actions()[1];
         QTest::mouseMove(menu, menu->actionGeometry(flat).center());
@@ -377,7 +383,41 @@ private slots:
         QCOMPARE(panel.PresetName(), QString("Flat"));
         QCOMPARE(name.Text(), QString("Flat"));
         QCOMPARE(panel.Settings().halfNoteMode, 2);
+        QCOMPARE(panel.Settings().octave, 0);
+
+        // The menu is made again at the next click, checked at the current preset.
+        QTest::mouseClick(&name, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QCOMPARE(menu->actions().size(), 3);
+        QVERIFY(menu->actions()[1]->isChecked());
+        QVERIFY(!menu->actions()[2]->isChecked());
+        menu->actions()[2]->trigger();
+        menu->hide();
+        QCOMPARE(panel.PresetName(), QString("Rock & Roll"));
+        QCOMPARE(name.Text(), QString("Rock & Roll"));
+        QCOMPARE(panel.Settings().octave, 1);
         QVERIFY(window.messages.shown.empty());
+    }
+
+    void thePresetMenuHoldsTheFirst256Presets()
+    {
+        // The preset commands run from 33002 to 33257: names past them are not in the menu.
+        test::TemporaryDirectory presets("orc-menus-many");
+        const std::vector<std::uint8_t> bytes = EncodePreset(Preset{});
+        for (int i = 0; i < 300; ++i)
+            test::WriteBytes(presets.Path() /
+                                 (QString("P%1.set").arg(i, 3, 10, QChar('0')).toStdString()),
+                             bytes);
+        Window window(presets);
+        QCOMPARE(window.Panel().Presets().size(), 300);
+        QMenu* menu = window.Menus().PresetMenu(window.Panel());
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 256);
+        QCOMPARE(items.front()->data().toInt(), commands::kFirstPreset);
+        QCOMPARE(items.back()->data().toInt(), commands::kLastPreset);
+        QCOMPARE(items.back()->text(), QString("P255"));
+        items.back()->trigger();
+        QCOMPARE(window.Panel().PresetName(), QString("P255"));
     }
 
     void exportAsksForANameUntilTheFileIsWritten()
@@ -410,13 +450,13 @@ private slots:
             QCOMPARE(driver.Left(), std::size_t(0));
         }
         QCOMPARE(int(window.messages.shown.size()), 1);
-        QCOMPARE(window.messages.shown[0].text.rfind("Failed to save MIDI file:\n/proc/take.mid\n", 0),
-                 std::size_t(0));
+        QCOMPARE(
+            window.messages.shown[0].text.rfind("Failed to save MIDI file:\n/proc/take.mid\n", 0),
+            std::size_t(0));
         QVERIFY(!std::filesystem::exists("/proc/take.mid"));
         const std::filesystem::path take = out.Path() / "take.mid";
-        const std::string summary = test::CommandOutput(std::string(ORC_PYTHON3) + " " +
-                                                        ORC_SUMMARIZE_MIDI + " " + take.string() +
-                                                        " 2>&1");
+        const std::string summary = test::CommandOutput(
+            std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + take.string() + " 2>&1");
         QVERIFY2(summary.rfind("tracks 2\n", 0) == 0, summary.c_str());
         QCOMPARE(QDir::currentPath(), start);
     }

@@ -103,6 +103,16 @@ QString AppSettings::Manual() const
     return store_->value("Help/Manual").toString();
 }
 
+QString AppSettings::MixerCard() const
+{
+    return store_->value("Mixer/Card").toString();
+}
+
+void AppSettings::SetMixerCard(const QString& card)
+{
+    store_->setValue("Mixer/Card", card);
+}
+
 void AppSettings::Sync()
 {
     store_->sync();

@@ -44,6 +44,9 @@ public:
     // the manual's file ("Help" / "Manual"; empty: the manual installed with the program).
     QString Site() const;
     QString Manual() const;
+    // The sound card whose mixer the panel uses when several can record ("Mixer" / "Card").
+    QString MixerCard() const;
+    void SetMixerCard(const QString& card);
 
     // Writes what is pending to the store now.
     void Sync();

@@ -10,6 +10,7 @@
 #include "app/GeneralMidi.h"
 #include "app/PresetFolder.h"
 #include "app/PresetSettings.h"
+#include "audio/AlsaMixerBackend.h"
 #include "audio/RtAudioSource.h"
 #include "base/ConverterErrors.h"
 #include "midi/SystemMidiDevice.h"
@@ -23,6 +24,7 @@ std::atomic<MainPanel*> gPanel{nullptr};
 
 constexpr int kOnsetSensitivityMax = 26;
 constexpr int kInputLevelMax = 63;
+constexpr int kLevelPerPosition = 4; // the card's level 0 .. 255 by lever positions 0 .. 63
 // A burst of changes to the recording input is saved once, this long after the first.
 constexpr int kDelayedSaveMs = 1000;
 constexpr int kDisplayModes = 3;
@@ -69,8 +71,32 @@ MainPanel::MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& s
     delayedSave_.setInterval(kDelayedSaveMs);
     connect(&delayedSave_, &QTimer::timeout, this, &MainPanel::SaveDelayed);
 
-    // The defaults are the Preset's own; the converter is made at once.
+    // The defaults are the Preset's own; the recording input and the converter are made at
+    // once.
+    CreateRecordingInput();
     CreateConverter();
+}
+
+void MainPanel::CreateRecordingInput()
+{
+    if (services_.mixer == nullptr) {
+        ownMixer_ = std::make_unique<AlsaMixerBackend>();
+        services_.mixer = ownMixer_.get();
+    }
+    // The card chosen before, while it is there; else the user's choice, remembered.
+    const auto choose = [this](const std::vector<MixerBackend::Card>& cards) {
+        const std::string remembered = appSettings_.MixerCard().toStdString();
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (cards[i].id == remembered)
+                return static_cast<int>(i);
+        const int chosen = services_.chooseMixer ? services_.chooseMixer(cards) : 0;
+        if (chosen >= 0 && chosen < static_cast<int>(cards.size()))
+            appSettings_.SetMixerCard(
+                QString::fromStdString(cards[static_cast<std::size_t>(chosen)].id));
+        return chosen;
+    };
+    input_ = std::make_unique<RecordingInput>(*services_.mixer, &deferred_, choose,
+                                              [this] { RefreshInputState(); });
 }
 
 MainPanel::~MainPanel()
@@ -442,6 +468,25 @@ bool MainPanel::Handle(int command)
     case kCaptureNoisePrint:
         CaptureNoisePrint();
         return true;
+    case kMicrophone:
+        input_->SelectMicrophone();
+        RefreshInputState();
+        return true;
+    case kLineIn:
+        input_->SelectLineIn();
+        RefreshInputState();
+        return true;
+    case kMicBoost:
+        settings_.micBoost = settings_.micBoost != 0 ? 0 : 1;
+        input_->SetBoost(settings_.micBoost != 0);
+        RefreshInputState();
+        return true;
+    case kLevelUp:
+        StepInputLevel(+1);
+        return true;
+    case kLevelDown:
+        StepInputLevel(-1);
+        return true;
     default:
         return false;
     }
@@ -456,6 +501,10 @@ bool MainPanel::IsCommandEnabled(int command) const
         return !running_;
     case commands::kTurnOff:
         return running_;
+    case commands::kMicrophone:
+        return input_->MicrophoneFound();
+    case commands::kLineIn:
+        return input_->LineFound();
     default:
         return true;
     }
@@ -488,6 +537,10 @@ bool MainPanel::IsCommandChecked(int command) const
         return p.halfNoteMode == kHalfNoteAutomatic;
     case kMicBoost:
         return p.micBoost != 0;
+    case kMicrophone:
+        return p.micSelected != 0;
+    case kLineIn:
+        return p.lineInSelected != 0;
     case kNoiseReduction:
         return p.noiseReduction != 0;
     case kMidiOut:
@@ -644,8 +697,24 @@ void MainPanel::ShowNoteRange()
 
 void MainPanel::SetInputLevel(int position)
 {
-    settings_.inputLevelPosition = std::clamp(position, 0, kInputLevelMax);
-    view_.SetInputLevel(settings_.inputLevelPosition);
+    position = std::clamp(position, 0, kInputLevelMax);
+    const int before = input_->ReadLevel() / kLevelPerPosition;
+    input_->SetLevel(kLevelPerPosition * position);
+    // A card of few steps may round a new position back onto the level it had: then it moves
+    // one step of its own, so that the lever never sticks.
+    if (position != before && input_->ReadLevel() / kLevelPerPosition == before)
+        input_->StepLevel(position > before ? 1 : -1);
+    RefreshInputState();
+}
+
+void MainPanel::StepInputLevel(int step)
+{
+    // Without a card's level to change, the position stays what the preset says.
+    if (!input_->RecordingFound())
+        return;
+    const int position = settings_.inputLevelPosition + step;
+    if (position >= 0 && position <= kInputLevelMax)
+        SetInputLevel(position);
 }
 
 void MainPanel::ApplyNoteRange()
@@ -794,7 +863,6 @@ void MainPanel::ApplyAllSettings()
     view_.SetNoisePrintLamp(settings_.noisePrintCaptured != 0 ? kLampCaptured : kLampOff);
     view_.SetHalfNoteMode(settings_.halfNoteMode);
     view_.SetSyllableStyle(settings_.syllableStyle);
-    view_.SetInputLevel(settings_.inputLevelPosition);
 }
 
 // ---- Export and presets ------------------------------------------------------------------
@@ -874,12 +942,17 @@ bool MainPanel::LoadPreset(const QString& name)
 
 void MainPanel::ApplyRecordingInput(const Preset& loaded)
 {
-    // Without a mixer to select the source and set the level and boost on, the preset's values
-    // stand for the input's state as it was last read.
+    if (loaded.micSelected != 0)
+        input_->SelectMicrophone();
+    else if (loaded.lineInSelected != 0)
+        input_->SelectLineIn();
     settings_.micSelected = loaded.micSelected;
     settings_.lineInSelected = loaded.lineInSelected;
+    // Without a card the preset's level stays its own; the lever shows 0.
     settings_.inputLevelPosition = loaded.inputLevelPosition;
+    SetInputLevel(loaded.inputLevelPosition);
     settings_.micBoost = loaded.micBoost;
+    input_->SetBoost(settings_.micBoost != 0);
     RefreshInputState();
 }
 
@@ -916,7 +989,42 @@ void MainPanel::SaveIfAutomatic()
 
 void MainPanel::RefreshInputState()
 {
-    // Reading the source, level and boost from the mixer comes here with the recording input.
+    using namespace commands;
+    // The input that records, as the card says.
+    bool inputChanged = false;
+    const auto follow = [&](bool found, int source, int& flag, int command) {
+        if (!found)
+            return;
+        const bool selected = input_->SelectedSource() == source;
+        if (selected != (flag != 0)) {
+            flag = selected ? 1 : 0;
+            inputChanged = true;
+        }
+        view_.SetButtonLit(command, flag != 0);
+    };
+    follow(input_->MicrophoneFound(), input_->MicrophoneSource(), settings_.micSelected,
+           kMicrophone);
+    follow(input_->LineFound(), input_->LineSource(), settings_.lineInSelected, kLineIn);
+    // A noise print belongs to the input it was taken from.
+    if (inputChanged) {
+        settings_.noisePrint0.fill(0.0);
+        settings_.noisePrint1.fill(0.0);
+        settings_.noisePrintCaptured = 0;
+        if (engine_)
+            engine_->SetFilter(settings_.noiseReduction, settings_.noisePrint0.data(),
+                               settings_.noisePrint1.data());
+        view_.SetNoisePrintLamp(kLampOff);
+    }
+    if (input_->RecordingFound()) {
+        settings_.inputLevelPosition = input_->ReadLevel() / kLevelPerPosition;
+        view_.SetInputLevel(settings_.inputLevelPosition);
+    } else {
+        view_.SetInputLevel(0);
+    }
+    settings_.micBoost = input_->ReadBoost() == 1 ? 1 : 0;
+    view_.SetButtonLit(kMicBoost, settings_.micBoost != 0);
+    emit StateChanged();
+
     if (!delayedSave_.isActive() && autoSave_ && !presetName_.isEmpty() && !loading_)
         delayedSave_.start();
 }

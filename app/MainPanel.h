@@ -28,6 +28,8 @@
 #include "app/DeferredMessages.h"
 #include "app/PanelView.h"
 #include "app/Preset.h"
+#include "app/RecordingInput.h"
+#include "audio/MixerBackend.h"
 #include "engine/ConverterEngine.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
@@ -50,6 +52,12 @@ struct PanelServices
     QString presetFolder;
     // Starts a program without a shell and without waiting; by default QProcess::startDetached.
     std::function<void(const QString& program, const QStringList& arguments)> startProgram;
+    // The sound cards' mixers; by default the machine's (ALSA), owned by the panel. One given
+    // here must outlive the panel.
+    MixerBackend* mixer = nullptr;
+    // Asks which of several cards that record to use (the answer is remembered); by default
+    // the first.
+    std::function<int(const std::vector<MixerBackend::Card>& cards)> chooseMixer;
 };
 
 class MainPanel : public QObject, private ConverterSink
@@ -181,6 +189,8 @@ private:
     void ApplyStopped();
     void ApplyNoisePrints(const CapturedPrints& prints);
     void CreateConverter();
+    void CreateRecordingInput();
+    void StepInputLevel(int step);
 
     // Setting changes with what they show and send.
     void ApplyAllSettings();
@@ -233,6 +243,8 @@ private:
     bool measuring_ = false;
     std::vector<Application> applications_;
 
+    std::unique_ptr<MixerBackend> ownMixer_;
+    std::unique_ptr<RecordingInput> input_;
     std::unique_ptr<MidiDevice> ownDevice_;
     MidiDevice* device_ = nullptr;
     MidiCapture capture_;

@@ -11,6 +11,7 @@
 #include "ui/KeyboardStrip.h"
 #include "ui/LedIndicator.h"
 #include "ui/LevelMeter.h"
+#include "ui/MixerSelectWindow.h"
 #include "ui/NoisePrintLed.h"
 #include "ui/NoteNameDisplay.h"
 #include "ui/NoteRangeBar.h"
@@ -47,6 +48,13 @@ MainPanelWidget::MainPanelWidget(MessagePresenter& messages, AppSettings& settin
     setFocusPolicy(Qt::StrongFocus);
     // The logic first (its defaults and the converter), then the skins and the controls, then
     // the start-up that shows the settings on them.
+    if (!services.chooseMixer)
+        services.chooseMixer = [this](const std::vector<MixerBackend::Card>& cards) {
+            QStringList names;
+            for (const MixerBackend::Card& card : cards)
+                names << QString::fromStdString(card.name);
+            return SelectMixerDevice(names, this);
+        };
     panel_ = std::make_unique<MainPanel>(*this, messages, settings, std::move(services));
     LoadSkins();
     CreateControls();

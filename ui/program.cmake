@@ -16,6 +16,7 @@ add_library(orc_ui STATIC
     MainFrame.cpp
     MainPanelWidget.cpp
     MessageBoxes.cpp
+    MixerSelectWindow.cpp
     NoisePrintLed.cpp
     NoteFacts.cpp
     NoteNameDisplay.cpp

@@ -22,6 +22,7 @@
 #include "audio/RingWriter.h"
 #include "midi/MidiDevice.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FakeMixer.h"
 #include "tests/support/RecordingPanel.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/SoundFile.h"
@@ -153,6 +154,7 @@ class MainPanelTest : public QObject
 
 private:
     test::TemporaryDirectory folder_{"orc-panel-test"};
+    test::FakeMixer mixer_{{test::FakeMixer::TypicalCard()}};
 
     std::unique_ptr<AppSettings> Settings(const char* name)
     {
@@ -166,6 +168,7 @@ private:
         PanelServices services;
         services.soundInput = [file, pace] { return std::make_unique<FileSource>(file, pace); };
         services.midiDevice = &device;
+        services.mixer = &mixer_;
         services.presetFolder = QString::fromStdString(folder_.Path().string());
         return services;
     }
@@ -370,6 +373,7 @@ private slots:
             // Reports flow all the time: the input is read as fast as the engine takes it.
             services.soundInput = [] { return std::make_unique<EndlessSource>(); };
             services.midiDevice = &device;
+            services.mixer = &mixer_;
             services.presetFolder = QString::fromStdString(folder_.Path().string());
             MainPanel panel(view, messages, *settings, std::move(services));
             panel.Start();

@@ -1,7 +1,8 @@
 #pragma once
 // What a main panel under test stands on: its settings in a fresh file of the test's folder
 // (holding the values given), presets in that folder, a sound input driven by hand (the
-// converter runs until it is stopped or the input fails), a recorded MIDI device and messages,
+// converter runs until it is stopped or the input fails), a sound card mixer from a table, a
+// recorded MIDI device and messages,
 // and programs recorded instead of started; and a panel started on them. Header-only; a test
 // that uses it links orc_test_support.
 
@@ -18,6 +19,7 @@
 #include "app/AppSettings.h"
 #include "app/MainPanel.h"
 #include "tests/support/FakeCaptureSource.h"
+#include "tests/support/FakeMixer.h"
 #include "tests/support/RecordingPanel.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -58,10 +60,12 @@ struct PanelStandIns
         services.startProgram = [this](const QString& program, const QStringList& arguments) {
             started.emplace_back(program, arguments);
         };
+        services.mixer = &mixer;
         return services;
     }
 
     RecordingDevice device;
+    FakeMixer mixer{{FakeMixer::TypicalCard()}}; // a card with a microphone and a line input
     RecordingPresenter messages;
     AppSettings settings;
     QString presetFolder;

@@ -20,6 +20,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/MainFrame.h"
 #include "ui/MainPanelWidget.h"
+#include "ui/MixerSelectWindow.h"
 #include "ui/PreferenceDialog.h"
 #include "ui/TipDialog.h"
 
@@ -185,6 +186,31 @@ private slots:
         QVERIFY(!window.settings.ShowTips());
         QVERIFY(!WhileOpen<TipDialog>([&] { window.frame->ShowTipAtStartUp(); },
                                       [](TipDialog& d) { d.reject(); }));
+    }
+
+    void theMixerWindowAnswersTheCardChosenHoweverItCloses()
+    {
+        const QStringList names = {"HDA Intel PCH", "USB Audio", "Webcam"};
+        int chosen = -1;
+        QVERIFY(WhileOpen<MixerSelectWindow>(
+            [&] { chosen = SelectMixerDevice(names); },
+            [](MixerSelectWindow& w) {
+                QCOMPARE(w.windowTitle(), QString("Select Sound Mixer"));
+                QCOMPARE(w.findChild<QComboBox*>()->count(), 3);
+                QVERIFY(w.grab().save(Pictures() + "/dialog-mixer.png"));
+                w.findChild<QPushButton*>()->click();
+            }));
+        QCOMPARE(chosen, 0);
+        QVERIFY(WhileOpen<MixerSelectWindow>([&] { chosen = SelectMixerDevice(names); },
+                                             [](MixerSelectWindow& w) {
+                                                 w.findChild<QComboBox*>()->setCurrentIndex(2);
+                                                 w.close();
+                                             }));
+        QCOMPARE(chosen, 2);
+        // One card: nothing to ask.
+        QVERIFY(!WhileOpen<MixerSelectWindow>([&] { chosen = SelectMixerDevice({"Only"}); },
+                                              [](MixerSelectWindow& w) { w.close(); }));
+        QCOMPARE(chosen, 0);
     }
 
     void theAboutBoxIsItsPictureAndAClickClosesIt()

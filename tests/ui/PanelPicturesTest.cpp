@@ -13,6 +13,7 @@
 
 #include "app/Commands.h"
 #include "audio/FileSource.h"
+#include "tests/support/FakeMixer.h"
 #include "tests/support/RecordingPanel.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/SoundFile.h"
@@ -79,6 +80,8 @@ private slots:
             return std::make_unique<FileSource>(wav.string(), FileSource::Pace::Live);
         };
         services.midiDevice = &device;
+        test::FakeMixer mixer({test::FakeMixer::TypicalCard()});
+        services.mixer = &mixer;
         services.presetFolder = QString::fromStdString(folder.Path().string());
         ui::MainPanelWidget widget(messages, settings, std::move(services));
         widget.show();

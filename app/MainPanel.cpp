@@ -990,6 +990,7 @@ void MainPanel::SaveIfAutomatic()
 void MainPanel::RefreshInputState()
 {
     using namespace commands;
+    const Preset before = settings_;
     // The input that records, as the card says.
     bool inputChanged = false;
     const auto follow = [&](bool found, int source, int& flag, int command) {
@@ -1025,7 +1026,12 @@ void MainPanel::RefreshInputState()
     view_.SetButtonLit(kMicBoost, settings_.micBoost != 0);
     emit StateChanged();
 
-    if (!delayedSave_.isActive() && autoSave_ && !presetName_.isEmpty() && !loading_)
+    // Only a change is saved: the card's notices of what a load has just set change nothing.
+    const bool changed = settings_.micSelected != before.micSelected ||
+                         settings_.lineInSelected != before.lineInSelected ||
+                         settings_.inputLevelPosition != before.inputLevelPosition ||
+                         settings_.micBoost != before.micBoost;
+    if (changed && !delayedSave_.isActive() && autoSave_ && !presetName_.isEmpty() && !loading_)
         delayedSave_.start();
 }
 

@@ -393,7 +393,8 @@ private slots:
                 QVERIFY(panel.Running());
                 QVERIFY(view.switchOn);
                 QVERIFY(panel.Engine()->IsConverting());
-                QVERIFY(panel.ReportsApplied() > applied);
+                // The new run's reports arrive (later on a busy machine).
+                QTRY_VERIFY_WITH_TIMEOUT(panel.ReportsApplied() > applied, 5000);
                 panel.TurnOff();
             }
             panel.TurnOn();

@@ -346,8 +346,10 @@ private slots:
         QVERIFY(!panel.DelayedSavePending()); // the start-up load schedules nothing
         const auto before = PresetFiles(folder.Path());
 
-        for (int change = 0; change < 5; ++change) {
-            panel.RefreshInputState();
+        // The recording level moved in the card's mixer, five times in a row.
+        for (int change = 1; change <= 5; ++change) {
+            bench.mixer.Change("Capture",
+                               [change](test::FakeMixer::Element& e) { e.volume = 8 * change; });
             QTest::qWait(20);
         }
         QVERIFY(panel.DelayedSavePending());
@@ -363,7 +365,7 @@ private slots:
         // The current preset deleted (as the preset management does) before the second is up:
         // nothing is written, not even a file without a name.
         const auto others = PresetFiles(folder.Path());
-        panel.RefreshInputState();
+        panel.SetInputLevel(20);
         QVERIFY(panel.SetCurrentPreset(""));
         QCOMPARE(bench.view.preset, QString());
         QTest::qWait(1500);
@@ -372,7 +374,7 @@ private slots:
 
         // Automatic saving switched off before the second is up: nothing is written.
         QVERIFY(panel.SetCurrentPreset("Other"));
-        panel.RefreshInputState();
+        panel.SetInputLevel(30);
         QVERIFY(panel.DelayedSavePending());
         panel.SetAutoSave(false);
         QTest::qWait(1500);
@@ -401,7 +403,8 @@ private slots:
 
         // A change of the input under Second, then First is loaded: Second takes the change at
         // once, First is not written.
-        panel.RefreshInputState();
+        panel.SetInputLevel(20);
+        QVERIFY(panel.DelayedSavePending());
         QVERIFY(panel.LoadPreset("First"));
         auto now = PresetFiles(folder.Path());
         QVERIFY(now.at("Second.set") != stamps.at("Second.set"));
@@ -414,7 +417,7 @@ private slots:
         QCOMPARE(read.program, 5);
 
         // Closing within the second still saves.
-        panel.RefreshInputState();
+        panel.SetInputLevel(30);
         panel.Shutdown();
         QVERIFY(PresetFiles(folder.Path()).at("First.set") != now.at("First.set"));
         Settle();
@@ -567,7 +570,7 @@ private slots:
             // Setting changes write nothing: the user's file stays as it is.
             panel.RunCommand(commands::kSharpAlways);
             panel.RunCommand(commands::kOctaveUp);
-            panel.RefreshInputState();
+            panel.SetInputLevel(20);
             QVERIFY(!panel.DelayedSavePending());
             Settle();
             QVERIFY(PresetFiles(folder.Path()) == stamps);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "app/Commands.h"
 #include "app/GeneralMidi.h"
@@ -973,6 +974,33 @@ bool MainPanel::SetCurrentPreset(const QString& name)
     presetName_ = name;
     view_.SetPresetName(presetName_);
     return true;
+}
+
+bool MainPanel::DeletePresetFile(const QString& name)
+{
+    const auto path = PresetFilePath(presetFolder_.toStdString(), name.toStdString());
+    std::error_code error;
+    return path && std::filesystem::remove(*path, error) && !error;
+}
+
+bool MainPanel::RenamePresetFile(const QString& from, const QString& to)
+{
+    const auto source = PresetFilePath(presetFolder_.toStdString(), from.toStdString());
+    const auto target = PresetFilePath(presetFolder_.toStdString(), to.toStdString());
+    if (!source || !target)
+        return false;
+    // One rename within the folder: either both names are as before or the file has its new
+    // name; a preset it replaces is never lost half way.
+    std::error_code error;
+    std::filesystem::rename(*source, *target, error);
+    return !error;
+}
+
+bool MainPanel::PresetFileExists(const QString& name) const
+{
+    const auto path = PresetFilePath(presetFolder_.toStdString(), name.toStdString());
+    std::error_code error;
+    return path && std::filesystem::is_regular_file(*path, error);
 }
 
 void MainPanel::SetAutoSave(bool on)

@@ -131,6 +131,12 @@ public:
     // The current preset, shown in the preset's text window; an empty name for none. False, and
     // nothing changes, for a name that is neither empty nor one IsValidPresetName accepts.
     bool SetCurrentPreset(const QString& name);
+    // Removes a preset's file; false when it could not (nothing is shown).
+    bool DeletePresetFile(const QString& name);
+    // Gives a preset's file the new name in one step, replacing a preset of that name; false,
+    // with both files as they were, when it could not.
+    bool RenamePresetFile(const QString& from, const QString& to);
+    bool PresetFileExists(const QString& name) const;
     void SetAutoSave(bool on);
     // Saves the current preset when automatic saving is on, a preset is current and no preset
     // is being loaded.

@@ -41,9 +41,15 @@ QStringList PresetNames(const QString& folder)
         if (IsValidPresetName(name.toStdString()))
             names.append(name);
     }
-    // A directory's order means nothing; people look for a name alphabetically. The C locale
-    // compares code points ("Voice 10" before "Voice 2", "Z" before "Ä"): English rules then.
-    // Names the collator finds equal keep a fixed order.
+    // A directory's order means nothing; people look for a name alphabetically.
+    SortPresetNames(names);
+    return names;
+}
+
+void SortPresetNames(QStringList& names)
+{
+    // The C locale compares code points ("Voice 10" before "Voice 2", "Z" before "Ä"): English
+    // rules then. Names the collator finds equal keep a fixed order.
     const QLocale system;
     QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -52,7 +58,6 @@ QStringList PresetNames(const QString& folder)
         const int order = collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;
     });
-    return names;
 }
 
 } // namespace cantalo

@@ -18,5 +18,7 @@ QString PreparePresetFolder(const QString& startDirectory);
 // first dot is exactly "set", without that extension, each a name IsValidPresetName accepts,
 // sorted as people sort names (case aside, numbers by value: "Voice 2" before "Voice 10").
 QStringList PresetNames(const QString& folder);
+// Sorts preset names in that order.
+void SortPresetNames(QStringList& names);
 
 } // namespace cantalo

@@ -19,6 +19,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/Pictures.h"
 #include "ui/PreferenceDialog.h"
+#include "ui/PresetManagementDialog.h"
 #include "ui/TipDialog.h"
 
 namespace cantalo::ui {
@@ -28,7 +29,7 @@ MainFrame::MainFrame(MessagePresenter& messages, AppSettings& settings, PanelSer
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      settings_(settings), startDirectory_(QDir::currentPath())
+      messages_(messages), settings_(settings), startDirectory_(QDir::currentPath())
 {
     setWindowTitle(QString::fromStdString(StringText(strings::kTitle)));
     setWindowIcon(AppIcon());
@@ -79,6 +80,9 @@ void MainFrame::RunCommand(int command)
     case kPreference:
         ShowPreference();
         break;
+    case kPresetManagement:
+        ShowPresetManagement();
+        break;
     case kTipOfTheDay:
         ShowTip();
         break;
@@ -111,6 +115,17 @@ void MainFrame::ShowPreference()
         return;
     const PreferenceDialog::Values chosen = dialog.Chosen();
     panel.ApplyPreference(chosen.deviceIndex - 1, chosen.channel, chosen.volumeChangeMode);
+}
+
+void MainFrame::ShowPresetManagement()
+{
+    MainPanel& panel = panel_->Panel();
+    PresetManagementDialog dialog(panel, messages_, this);
+    dialog.exec();
+    // However it was closed.
+    panel.SetAutoSave(dialog.AutoSave());
+    panel.ListPresets();
+    Refresh();
 }
 
 void MainFrame::ShowTip()

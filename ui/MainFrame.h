@@ -35,6 +35,7 @@ public:
     void Export();
     // The dialogs of Options > Preference, Help > Tip of the Day and Help > About.
     void ShowPreference();
+    void ShowPresetManagement();
     void ShowTip();
     void ShowAbout();
     // Once the window is on the screen: the Tip of the Day, unless the user turned it off.
@@ -50,6 +51,7 @@ private:
     void OpenOnlinePage(int command);
     void Refresh();
 
+    MessagePresenter& messages_;
     AppSettings& settings_;
     const QString startDirectory_;
     MainPanelWidget* panel_ = nullptr;

@@ -4,6 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
 # orc_ui: everything of the program but main(), for the program and its tests.
 add_library(orc_ui STATIC
     AboutDialog.cpp
+    AutoCompleteCombo.cpp
     CommandMenus.cpp
     DialogUnits.cpp
     DigitReadout.cpp
@@ -28,6 +29,8 @@ add_library(orc_ui STATIC
     OttavaMark.cpp
     PowerSwitch.cpp
     PreferenceDialog.cpp
+    PresetManagementDialog.cpp
+    PresetRenameDialog.cpp
     QuitOnSignals.cpp
     ScopeDisplay.cpp
     SingleInstance.cpp

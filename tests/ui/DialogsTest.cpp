@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QLineEdit>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -22,6 +25,8 @@
 #include "ui/MainPanelWidget.h"
 #include "ui/MixerSelectWindow.h"
 #include "ui/PreferenceDialog.h"
+#include "ui/PresetManagementDialog.h"
+#include "ui/PresetRenameDialog.h"
 #include "ui/TipDialog.h"
 
 using namespace cantalo;
@@ -211,6 +216,136 @@ private slots:
         QVERIFY(!WhileOpen<MixerSelectWindow>([&] { chosen = SelectMixerDevice({"Only"}); },
                                               [](MixerSelectWindow& w) { w.close(); }));
         QCOMPARE(chosen, 0);
+    }
+
+    void presetManagementSavesDeletesAndRenames()
+    {
+        test::TemporaryDirectory folder("orc-dialogs-presets");
+        Window window(folder);
+        MainPanel& panel = window.Panel();
+        for (const char* name : {"Voice", "Whistle", "Flute"})
+            QVERIFY(panel.SavePreset(name));
+        panel.ListPresets();
+        const auto exists = [&folder](const char* name) {
+            return std::filesystem::exists(folder.Path() / (std::string(name) + ".set"));
+        };
+        const auto manage = [&](std::function<void(PresetManagementDialog&)> act) {
+            return WhileOpen<PresetManagementDialog>(
+                [&] { window.frame->RunCommand(commands::kPresetManagement); }, act);
+        };
+        const auto click = [](QDialog& d, const char* name) {
+            Child<QPushButton>(d, name)->click();
+        };
+
+        // A new name: saved, current, listed; the dialog closes.
+        QVERIFY(manage([&](PresetManagementDialog& d) {
+            QCOMPARE(Child<QComboBox>(d, "name")->count(), 3);
+            QVERIFY(!Child<QPushButton>(d, "delete")->isEnabled()); // no current preset
+            Child<QComboBox>(d, "name")->setEditText("Hum");
+            QVERIFY(d.grab().save(Pictures() + "/dialog-presets.png"));
+            click(d, "save");
+        }));
+        QVERIFY(exists("Hum"));
+        QCOMPARE(panel.PresetName(), QString("Hum"));
+        QCOMPARE(panel.Presets(), (QStringList{"Flute", "Hum", "Voice", "Whistle"}));
+
+        // An existing name: asked; No writes nothing and keeps the dialog open.
+        const auto written = std::filesystem::last_write_time(folder.Path() / "Voice.set");
+        window.messages.answer = kButtonNo;
+        QVERIFY(manage([&](PresetManagementDialog& d) {
+            Child<QComboBox>(d, "name")->setEditText("Voice");
+            click(d, "save");
+            QVERIFY(d.isVisible());
+            QCOMPARE(window.messages.shown.back().stringNumber, strings::kPresetExists);
+            // A save that fails (a folder has the file's name) keeps the dialog and the list.
+            std::filesystem::create_directory(folder.Path() / "Blocked.set");
+            Child<QComboBox>(d, "name")->setEditText("Blocked");
+            click(d, "save");
+            QVERIFY(d.isVisible());
+            QCOMPARE(Child<QComboBox>(d, "name")->findText("Blocked"), -1);
+            d.reject();
+        }));
+        QVERIFY(std::filesystem::last_write_time(folder.Path() / "Voice.set") == written);
+        QCOMPARE(panel.PresetName(), QString("Hum"));
+
+        // Delete the current preset: no current preset; deleting the last item leaves none
+        // chosen and the buttons that need one disabled.
+        QVERIFY(manage([&](PresetManagementDialog& d) {
+            auto* names = Child<QComboBox>(d, "name");
+            QVERIFY(Child<QPushButton>(d, "delete")->isEnabled());
+            click(d, "delete");
+            QVERIFY(!exists("Hum"));
+            QCOMPARE(panel.PresetName(), QString());
+            while (names->count() > 0)
+                click(d, "delete");
+            QCOMPARE(names->currentIndex(), -1);
+            QVERIFY(!Child<QPushButton>(d, "delete")->isEnabled());
+            QVERIFY(!Child<QPushButton>(d, "rename")->isEnabled());
+            d.reject();
+        }));
+        QVERIFY(panel.Presets().isEmpty());
+    }
+
+    void renamingAndCompletingNames()
+    {
+        test::TemporaryDirectory folder("orc-dialogs-rename");
+        Window window(folder);
+        MainPanel& panel = window.Panel();
+        for (const char* name : {"Voice", "Whistle"})
+            QVERIFY(panel.SavePreset(name));
+        panel.ListPresets();
+        QVERIFY(panel.SetCurrentPreset("Voice"));
+        const auto renameTo = [](const QString& to, bool expectOk) {
+            QTimer::singleShot(0, [to, expectOk] {
+                auto* d = qobject_cast<PresetRenameDialog*>(QApplication::activeModalWidget());
+                QVERIFY(d != nullptr);
+                auto* ok = d->findChildren<QPushButton*>().first();
+                QVERIFY(!ok->isEnabled()); // the same name
+                Child<QLineEdit>(*d, "to")->setText(to);
+                QCOMPARE(ok->isEnabled(), expectOk);
+                if (expectOk)
+                    ok->click();
+                else
+                    d->reject();
+            });
+        };
+
+        QVERIFY(WhileOpen<PresetManagementDialog>(
+            [&] { window.frame->RunCommand(commands::kPresetManagement); },
+            [&](PresetManagementDialog& d) {
+                auto* names = Child<QComboBox>(d, "name");
+                QCOMPARE(names->currentText(), QString("Voice"));
+                // A name no file can have is refused in the dialog.
+                renameTo("a/b", false);
+                Child<QPushButton>(d, "rename")->click();
+                // The current preset renamed: the new name is current.
+                renameTo("Song", true);
+                Child<QPushButton>(d, "rename")->click();
+                QCOMPARE(panel.PresetName(), QString("Song"));
+                QCOMPARE(names->currentText(), QString("Song"));
+                // Onto an existing name: asked; No changes nothing.
+                window.messages.answer = kButtonNo;
+                renameTo("Whistle", true);
+                Child<QPushButton>(d, "rename")->click();
+                QCOMPARE(window.messages.shown.back().stringNumber, strings::kPresetExists);
+                QCOMPARE(names->count(), 2);
+
+                // Two typed letters complete the name, its rest selected; Backspace does not
+                // complete again.
+                QLineEdit* edit = names->lineEdit();
+                edit->clear();
+                edit->setFocus();
+                QTest::keyClicks(edit, "wh");
+                QCOMPARE(edit->text(), QString("Whistle"));
+                QCOMPARE(edit->selectedText(), QString("istle"));
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QCOMPARE(edit->text(), QString("Wh"));
+                d.reject();
+            }));
+        const auto exists = [&folder](const char* name) {
+            return std::filesystem::exists(folder.Path() / (std::string(name) + ".set"));
+        };
+        QVERIFY(exists("Song") && exists("Whistle") && !exists("Voice"));
     }
 
     void theAboutBoxIsItsPictureAndAClickClosesIt()

@@ -218,8 +218,16 @@ private slots:
             window.Panel().RunCommand(kZoom1 + 2); // x4
             std::vector<int> ran;
             RecordTriggers(*window.frame, ran);
+            // A command that opens a dialog: the user closes it.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    dialog->close();
+            });
+            closer.start(50);
             QTest::sendKeyEvent(QTest::Click, &window.frame->PanelWidget(), row.key,
                                 QString::fromLatin1(row.text), row.modifiers);
+            closer.stop();
             const std::vector<int> expected =
                 row.command != 0 ? std::vector<int>{row.command} : std::vector<int>{};
             QVERIFY2(ran == expected, row.name);

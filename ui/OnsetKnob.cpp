@@ -18,7 +18,8 @@ constexpr int kMostStepsPerTurn = 2;
 } // namespace
 
 OnsetKnob::OnsetKnob(QWidget* panel, Turn turn)
-    : SkinControl(panel, QRect(517, 78, 25, 22), commands::kOnsetKnob, true), turn_(std::move(turn))
+    : SkinControl(panel, QRect(517, 78, 25, 22), commands::kOnsetKnob, true),
+      turn_(std::move(turn)), drag_(kDragPixels)
 {}
 
 void OnsetKnob::SetFrame(int sensitivity)
@@ -28,23 +29,13 @@ void OnsetKnob::SetFrame(int sensitivity)
 
 void OnsetKnob::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        lastY_ = event->position().toPoint().y();
+    drag_.Press(*event);
 }
 
 void OnsetKnob::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    const int y = event->position().toPoint().y();
-    const int d = y - lastY_;
-    if (d >= kDragPixels) {
-        lastY_ = y;
-        turn_(-1);
-    } else if (d <= -kDragPixels) {
-        lastY_ = y;
-        turn_(+1);
-    }
+    if (const int step = drag_.Move(*event); step != 0)
+        turn_(step);
 }
 
 void OnsetKnob::wheelEvent(QWheelEvent* event)

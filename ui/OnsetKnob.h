@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "ui/KnobDrag.h"
 #include "ui/SkinControl.h"
 #include "ui/WheelNotches.h"
 
@@ -28,7 +29,7 @@ protected:
 
 private:
     Turn turn_;
-    int lastY_ = 0;
+    KnobDrag drag_;
     WheelNotches wheel_;
 };
 

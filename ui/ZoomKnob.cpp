@@ -32,7 +32,8 @@ int CommandOf(int position)
 } // namespace
 
 ZoomKnob::ZoomKnob(QWidget* panel, Run run)
-    : SkinControl(panel, QRect(28, 267, 25, 22), commands::kZoomKnob, true), run_(std::move(run))
+    : SkinControl(panel, QRect(28, 267, 25, 22), commands::kZoomKnob, true), run_(std::move(run)),
+      drag_(kDragPixels)
 {
     SetZoom(0);
 }
@@ -55,23 +56,13 @@ void ZoomKnob::Step(int direction)
 
 void ZoomKnob::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        lastY_ = event->position().toPoint().y();
+    drag_.Press(*event);
 }
 
 void ZoomKnob::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    const int y = event->position().toPoint().y();
-    const int d = y - lastY_;
-    if (d >= kDragPixels) {
-        lastY_ = y;
-        Step(-1);
-    } else if (d <= -kDragPixels) {
-        lastY_ = y;
-        Step(+1);
-    }
+    if (const int step = drag_.Move(*event); step != 0)
+        Step(step);
 }
 
 void ZoomKnob::wheelEvent(QWheelEvent* event)

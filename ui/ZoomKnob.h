@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "ui/KnobDrag.h"
 #include "ui/SkinControl.h"
 #include "ui/WheelNotches.h"
 
@@ -33,7 +34,7 @@ private:
 
     Run run_;
     int zoom_ = 0;
-    int lastY_ = 0;
+    KnobDrag drag_;
     WheelNotches wheel_;
 };
 

@@ -12,6 +12,7 @@ add_library(orc_ui STATIC
     FrequencyReadout.cpp
     InputLevelLever.cpp
     KeyboardStrip.cpp
+    KnobDrag.cpp
     LedIndicator.cpp
     LevelMeter.cpp
     MainFrame.cpp

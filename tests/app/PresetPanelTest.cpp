@@ -24,6 +24,7 @@
 #include "app/PresetSettings.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/PanelStandIns.h"
+#include "tests/support/Presets.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using namespace cantalo;
@@ -64,49 +65,14 @@ void WritePreset(const test::TemporaryDirectory& folder, const std::string& name
 }
 
 // A valid preset whose every field differs from the defaults; the zoom shown is the one its
-// display mode remembers, as the panel keeps it.
+// display mode remembers, as the panel keeps it, and one input records at a time.
 Preset Everything()
 {
-    Preset p;
-    p.lowNotePosition = 3;
-    p.highNotePosition = 40;
-    p.minLevelPosition = 300;
-    p.onsetLevelPosition = 250;
-    p.maxLevelPosition = 220;
-    p.bendRangeSetting = 2;
-    p.onsetSensitivity = 20;
-    p.scaleEnabled = 1;
-    p.scaleKey = 30;
-    p.scaleKind = 3;
-    p.noiseReduction = 1;
-    p.reservedFlag = 0;
-    p.reservedLevel = 5;
-    p.volumeChangeMode = 1;
-    p.channel = 9;
-    p.program = 73;
-    p.octave = -2;
-    p.displayMode = 2;
-    p.zoomSetting = 16;
-    p.envelopeZoom = 2;
-    p.waveformZoom = 4;
-    p.spectrumZoom = 16;
-    p.autoZoomScale = 32;
-    p.micBoost = 1;
-    p.micSelected = 1;
+    Preset p = test::EveryFieldDifferent();
+    p.zoomSetting = p.spectrumZoom;
     p.lineInSelected = 0;
-    p.inputLevelPosition = 40;
-    p.pitchBendEffect = 0;
-    p.volumeEffect = 0;
-    p.brightnessEffect = 1;
-    p.noisePrintCaptured = 1;
-    p.deviceId = 1;
-    p.midiOutEnabled = 0;
-    p.halfNoteMode = 2;
-    p.syllableStyle = 6;
-    for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i) {
+    for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i)
         p.noisePrint0[i] = 0.25 * static_cast<double>(i % 40);
-        p.noisePrint1[i] = 1.0 / (1.0 + static_cast<double>(i));
-    }
     return p;
 }
 

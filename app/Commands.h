@@ -44,6 +44,7 @@ constexpr int kPreference = 32831;
 constexpr int kOctaveWheel = 32832; // tooltip of the octave wheel
 constexpr int kOctaveUp = 32833;
 constexpr int kOctaveDown = 32834;
+constexpr int kNoiseRobustMode = 32835;
 constexpr int kHelp = 32840;
 constexpr int kTipOfTheDay = 32841;
 constexpr int kOnlineInformation = 32842;

@@ -175,6 +175,7 @@ private:
     void ToggleEffect(int command);
     void ToggleNoiseReduction();
     void CaptureNoisePrint();
+    void ToggleNoiseRobust();
     void TakeMidiSettings();
     void ShowEffectButtons();
 

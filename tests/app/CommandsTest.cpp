@@ -82,26 +82,25 @@ private slots:
 
         QTest::newRow("rotate") << kRotateDisplay << QVariantMap{{"displayMode", 1}} << true
                                 << kWaveformDisplay << true;
-        QTest::newRow("envelope again") << kEnvelopeDisplay << QVariantMap{} << true
-                                        << kEnvelopeDisplay << true;
+        QTest::newRow("envelope again")
+            << kEnvelopeDisplay << QVariantMap{} << true << kEnvelopeDisplay << true;
         QTest::newRow("spectrum takes its remembered zoom")
             << kSpectrumDisplay << QVariantMap{{"displayMode", 2}, {"zoomSetting", 1}} << true
             << kSpectrumDisplay << true;
         QTest::newRow("zoom x8 is remembered for the mode")
             << kZoom1 + 3 << QVariantMap{{"zoomSetting", 8}, {"envelopeZoom", 8}} << true
             << kZoom1 + 3 << true;
-        QTest::newRow("automatic zoom already on") << kAutoZoom << QVariantMap{} << false << 0
-                                                   << false;
-        QTest::newRow("zoom in, automatic, off") << kZoomIn << QVariantMap{} << false << 0
-                                                 << false;
-        QTest::newRow("zoom out, automatic, off") << kZoomOut << QVariantMap{} << false << 0
-                                                  << false;
+        QTest::newRow("automatic zoom already on")
+            << kAutoZoom << QVariantMap{} << false << 0 << false;
+        QTest::newRow("zoom in, automatic, off") << kZoomIn << QVariantMap{} << false << 0 << false;
+        QTest::newRow("zoom out, automatic, off")
+            << kZoomOut << QVariantMap{} << false << 0 << false;
         QTest::newRow("sharp") << kSharpAlways << QVariantMap{{"halfNoteMode", 1}} << true << 0
                                << false;
         QTest::newRow("flat") << kFlatAlways << QVariantMap{{"halfNoteMode", 2}} << true << 0
                               << false;
-        QTest::newRow("automatic half note") << kAutoHalfNote << QVariantMap{} << true << 0
-                                             << false;
+        QTest::newRow("automatic half note")
+            << kAutoHalfNote << QVariantMap{} << true << 0 << false;
         QTest::newRow("Deutsch syllables")
             << kFirstSyllableStyle + 1 << QVariantMap{{"syllableStyle", 7}} << true << 0 << false;
         QTest::newRow("last menu style")
@@ -116,17 +115,17 @@ private slots:
                                     << true << kBrightnessEffect << true;
         QTest::newRow("noise reduction") << kNoiseReduction << QVariantMap{{"noiseReduction", 1}}
                                          << true << kNoiseReduction << true;
-        QTest::newRow("octave up") << kOctaveUp << QVariantMap{{"octave", 1}} << true << 0
-                                   << false;
-        QTest::newRow("octave down") << kOctaveDown << QVariantMap{{"octave", -1}} << true << 0
-                                     << false;
-        QTest::newRow("instrument") << kFirstInstrument + 26 << QVariantMap{{"program", 26}}
-                                    << true << 0 << false;
-        QTest::newRow("noise print, off: cleared") << kCaptureNoisePrint << QVariantMap{} << true
-                                                   << 0 << false;
+        QTest::newRow("octave up") << kOctaveUp << QVariantMap{{"octave", 1}} << true << 0 << false;
+        QTest::newRow("octave down")
+            << kOctaveDown << QVariantMap{{"octave", -1}} << true << 0 << false;
+        QTest::newRow("instrument")
+            << kFirstInstrument + 26 << QVariantMap{{"program", 26}} << true << 0 << false;
+        QTest::newRow("noise print, off: cleared")
+            << kCaptureNoisePrint << QVariantMap{} << true << 0 << false;
+        QTest::newRow("noise-robust mode: not the preset's")
+            << kNoiseRobustMode << QVariantMap{} << false << 0 << false;
         QTest::newRow("manual onset") << kManualOnset << QVariantMap{} << false << 0 << false;
-        QTest::newRow("volume control") << kVolumeControl << QVariantMap{} << false << 0
-                                        << false;
+        QTest::newRow("volume control") << kVolumeControl << QVariantMap{} << false << 0 << false;
     }
 
     void settingCommands()
@@ -155,6 +154,29 @@ private slots:
             QCOMPARE(bench.view.lights[lamp], lit);
         }
         QVERIFY(bench.messages.shown.empty());
+    }
+
+    void noiseRobustModeIsKeptInTheProgramsSettings()
+    {
+        {
+            Bench bench(folder_);
+            MainPanel& panel = *bench.panel;
+            QVERIFY(!panel.IsCommandChecked(commands::kNoiseRobustMode));
+            QVERIFY(!panel.Engine()->NoiseRobust());
+            QVERIFY(panel.RunCommand(commands::kNoiseRobustMode));
+            QVERIFY(panel.IsCommandChecked(commands::kNoiseRobustMode));
+            QVERIFY(panel.Engine()->NoiseRobust());
+            QVERIFY(bench.settings.NoiseRobust());
+            QVERIFY(panel.RunCommand(commands::kNoiseRobustMode));
+            QVERIFY(!panel.Engine()->NoiseRobust());
+            QVERIFY(!bench.settings.NoiseRobust());
+        }
+        // A program started with the mode stored starts its converter in it.
+        Bench bench(folder_, {{"Settings/NoiseRobust", 1}});
+        QVERIFY(bench.panel->IsCommandChecked(commands::kNoiseRobustMode));
+        QVERIFY(bench.panel->Engine()->NoiseRobust());
+        bench.panel->TurnOn();
+        QVERIFY(bench.panel->Engine()->NoiseRobust());
     }
 
     void theViewShowsWhatTheCommandsChanged()
@@ -278,9 +300,10 @@ private slots:
         panel.RunCommand(kSharpAlways);
         panel.RunCommand(kFirstSyllableStyle + 5);
         panel.RunCommand(kFirstInstrument + 73);
-        const std::pair<int, int> groups[] = {
-            {kEnvelopeDisplay, 3}, {kSharpAlways, 3}, {kFirstSyllableStyle, 8},
-            {kFirstInstrument, gm::kPrograms}};
+        const std::pair<int, int> groups[] = {{kEnvelopeDisplay, 3},
+                                              {kSharpAlways, 3},
+                                              {kFirstSyllableStyle, 8},
+                                              {kFirstInstrument, gm::kPrograms}};
         const int chosen[] = {kWaveformDisplay, kSharpAlways, kFirstSyllableStyle + 5,
                               kFirstInstrument + 73};
         for (int g = 0; g < 4; ++g) {
@@ -340,13 +363,15 @@ private slots:
         }
         {
             // The setting is split into words, quotes keeping words together; no shell sees it.
-            Bench bench(folder_, {{"Mixer/Playback", "\"/opt/my mixer/mix\" --page 'out; rm x' $HOME"},
+            Bench bench(folder_,
+                        {{"Mixer/Playback", "\"/opt/my mixer/mix\" --page 'out; rm x' $HOME"},
                          {"Mixer/Record", "   "}});
             bench.panel->RunCommand(commands::kVolumeControl);
             bench.panel->RunCommand(commands::kRecordControl);
             QCOMPARE(int(bench.started.size()), 1);
             QCOMPARE(bench.started[0].first, QString("/opt/my mixer/mix"));
-            QCOMPARE(bench.started[0].second, (QStringList{"--page", "'out;", "rm", "x'", "$HOME"}));
+            QCOMPARE(bench.started[0].second,
+                     (QStringList{"--page", "'out;", "rm", "x'", "$HOME"}));
         }
         {
             // Without a stand-in the program really is started; one that is not there is

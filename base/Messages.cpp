@@ -37,7 +37,6 @@ constexpr CatalogueEntry kCatalogue[] = {
     {32804, QT_TRANSLATE_NOOP("Messages", "Toggle microphone boost (Ctrl+B)")},
     {32805, QT_TRANSLATE_NOOP("Messages", "Toggle noise reduction (N)")},
     {32806, QT_TRANSLATE_NOOP("Messages", "Capture noise print from current input sound (Ctrl+N)")},
-    {32835, QT_TRANSLATE_NOOP("Messages", "Toggle noise-robust mode for noisy rooms")},
     {32809, QT_TRANSLATE_NOOP("Messages", "Input volume control lever (Ctrl+Up/Down)")},
     {32811, QT_TRANSLATE_NOOP("Messages", "Toggle real-time MIDI out (M)")},
     {32812, QT_TRANSLATE_NOOP("Messages", "Turn Cantalo on (O)")},
@@ -60,6 +59,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {32837, QT_TRANSLATE_NOOP("Messages", "Minimum volume control lever to turn MIDI out off")},
     {32838, QT_TRANSLATE_NOOP("Messages", "Lowest effective note control lever")},
     {32839, QT_TRANSLATE_NOOP("Messages", "Highest effective note control lever")},
+    {32846, QT_TRANSLATE_NOOP("Messages", "Toggle noise-robust mode for noisy rooms")},
     // Converter errors: code n is string 61249 - n.
     {61250, QT_TRANSLATE_NOOP("Messages",
                               "DirectSound Initialization Error\nCheck if DirectX is installed.")},

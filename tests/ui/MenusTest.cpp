@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,8 +112,8 @@ private:
         steps_.pop_front();
         QTimer::singleShot(0, dialog, [step, dialog] { step(*dialog); });
         if (auto* d = qobject_cast<QDialog*>(dialog))
-            connect(d, &QDialog::finished, this, [this] { last_ = nullptr; },
-                    Qt::SingleShotConnection);
+            connect(
+                d, &QDialog::finished, this, [this] { last_ = nullptr; }, Qt::SingleShotConnection);
     }
 
     std::deque<Step> steps_;
@@ -277,6 +277,15 @@ private slots:
         QVERIFY(menus.MenuAction(kSpectrumDisplay)->isChecked());
         QVERIFY(!menus.MenuAction(kEnvelopeDisplay)->isChecked());
         QVERIFY(!menus.MenuAction(kAutoZoom)->isChecked()); // the spectrum's x1
+        QAction* robust = menus.MenuAction(kNoiseRobustMode);
+        QVERIFY(robust->isCheckable());
+        QVERIFY(!robust->isChecked());
+        robust->trigger();
+        QVERIFY(robust->isChecked());
+        QVERIFY(window.Panel().Engine()->NoiseRobust());
+        QCOMPARE(robust->text(), QString("Noise-&Robust Mode"));
+        robust->trigger();
+        QVERIFY(!robust->isChecked());
     }
 
     void theMainMenuHoldsEveryCommandOnce()
@@ -302,7 +311,7 @@ private slots:
         };
         for (QAction* title : titles)
             walk(title->menu());
-        QCOMPARE(items, 41);
+        QCOMPARE(items, 42);
         QCOMPARE(int(commands.size()), items);
         const QAction* mixer = window.Menus().MenuAction(commands::kVolumeControl);
         QCOMPARE(mixer->text(), QString("&Volume Control...\tCtrl+V"));
@@ -410,13 +419,13 @@ private slots:
             QCOMPARE(driver.Left(), std::size_t(0));
         }
         QCOMPARE(int(window.messages.shown.size()), 1);
-        QCOMPARE(window.messages.shown[0].text.rfind("Failed to save MIDI file:\n/proc/take.mid\n", 0),
-                 std::size_t(0));
+        QCOMPARE(
+            window.messages.shown[0].text.rfind("Failed to save MIDI file:\n/proc/take.mid\n", 0),
+            std::size_t(0));
         QVERIFY(!std::filesystem::exists("/proc/take.mid"));
         const std::filesystem::path take = out.Path() / "take.mid";
-        const std::string summary = test::CommandOutput(std::string(ORC_PYTHON3) + " " +
-                                                        ORC_SUMMARIZE_MIDI + " " + take.string() +
-                                                        " 2>&1");
+        const std::string summary = test::CommandOutput(
+            std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + take.string() + " 2>&1");
         QVERIFY2(summary.rfind("tracks 2\n", 0) == 0, summary.c_str());
         QCOMPARE(QDir::currentPath(), start);
     }

@@ -9,6 +9,7 @@ constexpr const char* kAutoSaveKey = "Settings/AutoSave";
 constexpr const char* kLocaleKey = "Locale/LCID";
 constexpr const char* kShowTipsKey = "Tips/ShowTips";
 constexpr const char* kTipNumberKey = "Tips/Number";
+constexpr const char* kNoiseRobustKey = "Settings/NoiseRobust";
 
 } // namespace
 
@@ -81,6 +82,16 @@ int AppSettings::TipNumber() const
 void AppSettings::SetTipNumber(int number)
 {
     SetInt(kTipNumberKey, number);
+}
+
+bool AppSettings::NoiseRobust() const
+{
+    return Int(kNoiseRobustKey, 0) != 0;
+}
+
+void AppSettings::SetNoiseRobust(bool on)
+{
+    SetInt(kNoiseRobustKey, on ? 1 : 0);
 }
 
 QString AppSettings::PlaybackMixer() const

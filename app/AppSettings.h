@@ -2,8 +2,8 @@
 // The handful of values the program keeps between runs, in the user's settings store under the
 // company "Orvantis" and the application "Orvantis Cantalo 1.1" (on Linux an INI file in the
 // user's configuration folder): which preset is current, whether it is saved automatically, the
-// interface language and the Tip of the Day's state. A value that cannot be read gives its
-// default; a failed write is ignored.
+// interface language, the Tip of the Day's state and the converter's noise-robust mode. A value
+// that cannot be read gives its default; a failed write is ignored.
 
 #include <QSettings>
 #include <QString>
@@ -35,6 +35,8 @@ public:
     void SetShowTips(bool on);
     int TipNumber() const; // "Tips" / "Number", 0 by default
     void SetTipNumber(int number);
+    bool NoiseRobust() const; // "Settings" / "NoiseRobust", off by default
+    void SetNoiseRobust(bool on);
 
     // The desktop's mixer program on its playback and its recording side, as command lines
     // ("Mixer" / "Playback", "Mixer" / "Record"; pavucontrol's tabs by default).

@@ -50,6 +50,7 @@ constexpr int kOnlineInformation = 32842;
 constexpr int kOnlineForum = 32843;
 constexpr int kOnlineFaq = 32844;
 constexpr int kOnlineUpdate = 32845;
+constexpr int kNoiseRobustMode = 32846;
 constexpr int kFirstInstrument = 32874; // program 0; program p is kFirstInstrument + p
 constexpr int kFirstPreset = 33002;     // the preset menu's item i is kFirstPreset + i
 constexpr int kLastPreset = 33257;

@@ -111,6 +111,8 @@ MainPanel::~MainPanel()
 void MainPanel::CreateConverter()
 {
     engine_ = CreateConverterEngine(this, services_.soundInput());
+    if (engine_)
+        engine_->SetNoiseRobust(appSettings_.NoiseRobust());
 }
 
 int MainPanel::DeviceCount() const
@@ -488,6 +490,9 @@ bool MainPanel::Handle(int command)
     case kLevelDown:
         StepInputLevel(-1);
         return true;
+    case kNoiseRobustMode:
+        ToggleNoiseRobust();
+        return true;
     default:
         return false;
     }
@@ -544,6 +549,8 @@ bool MainPanel::IsCommandChecked(int command) const
         return p.lineInSelected != 0;
     case kNoiseReduction:
         return p.noiseReduction != 0;
+    case kNoiseRobustMode:
+        return appSettings_.NoiseRobust();
     case kMidiOut:
         return p.midiOutEnabled != 0;
     case kPitchBendEffect:
@@ -827,6 +834,16 @@ void MainPanel::ToggleNoiseReduction()
         engine_->SetFilter(settings_.noiseReduction, nullptr, nullptr);
     view_.SetButtonLit(commands::kNoiseReduction, settings_.noiseReduction != 0);
     SaveIfAutomatic();
+}
+
+void MainPanel::ToggleNoiseRobust()
+{
+    // A setting of the program, not of the preset: it stays when another preset is chosen.
+    const bool on = !appSettings_.NoiseRobust();
+    appSettings_.SetNoiseRobust(on);
+    appSettings_.Sync();
+    if (engine_)
+        engine_->SetNoiseRobust(on);
 }
 
 void MainPanel::CaptureNoisePrint()

@@ -215,6 +215,7 @@ private:
     void ToggleEffect(int command);
     void ToggleNoiseReduction();
     void CaptureNoisePrint();
+    void ToggleNoiseRobust();
     void TakeMidiSettings();
     void ShowEffectButtons();
     void ApplyRecordingInput(const Preset& loaded);

@@ -59,6 +59,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {32837, QT_TRANSLATE_NOOP("Messages", "Minimum volume control lever to turn MIDI out off")},
     {32838, QT_TRANSLATE_NOOP("Messages", "Lowest effective note control lever")},
     {32839, QT_TRANSLATE_NOOP("Messages", "Highest effective note control lever")},
+    {32846, QT_TRANSLATE_NOOP("Messages", "Toggle noise-robust mode for noisy rooms")},
     // The Tip of the Day: tip n is string 61210 + n, spelled as the program always spelled it.
     {61211, QT_TRANSLATE_NOOP("Messages",
                               "Silent input sound should show a uniform cepstrum across the "

@@ -49,4 +49,29 @@ void BM_ProcessBlock(benchmark::State& state)
 }
 BENCHMARK(BM_ProcessBlock);
 
+// With noise reduction on: the print subtracted from the log spectra (robust 0), or the noise's
+// power from the spectra, as the noise-robust mode does (robust 1).
+void BM_ProcessBlockNoiseReduction(benchmark::State& state)
+{
+    auto analyzer = CreateSignalAnalyzer(kRate, kBlock, 16, 6144);
+    analyzer->AddUnit(11025, 2048);
+    analyzer->AddUnit(44100, 2048);
+    const std::vector<double> print(1024, 0.5);
+    const std::vector<double> level(1024, -2.0);
+    for (int unit = 0; unit < 2; ++unit)
+        analyzer->SetFilter(unit, 1, print, level);
+    analyzer->SetNoiseRobust(state.range(0) != 0);
+    const unsigned blocks = 32;
+    const auto samples = HarmonicToneWithNoise(blocks);
+    unsigned b = 0;
+    for (auto _ : state) {
+        analyzer->ProcessBlock(samples.data() + (b % blocks) * kBlock, kBlock);
+        benchmark::DoNotOptimize(analyzer->GetSpectrum(0, 0));
+        ++b;
+    }
+    state.counters["rt_factor"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProcessBlockNoiseReduction)->Arg(0)->Arg(1)->ArgName("robust");
+
 } // namespace

@@ -74,6 +74,29 @@ void BM_BlockPath(benchmark::State& state)
 }
 BENCHMARK(BM_BlockPath)->Arg(0)->Arg(1)->Arg(2)->ArgName("method");
 
+// Method 0 with noise reduction on, without (robust 0) and with (robust 1) the noise-robust mode.
+void BM_BlockPathNoiseReduction(benchmark::State& state)
+{
+    NullSink sink;
+    auto engine = CreateConverterEngine(&sink, std::make_unique<test::FakeCaptureSource>());
+    engine->SetLevels(-150.6, -91.2, -11.9);
+    engine->SetInstrument(0, 0.00025);
+    const std::vector<double> print(1024, 0.5);
+    const std::vector<double> level(1024, -2.0);
+    engine->SetFilter(1, print.data(), print.data(), level.data(), level.data());
+    engine->SetNoiseRobust(state.range(0) != 0);
+    const auto samples = Melody(20.0, 0);
+    const std::size_t blocks = samples.size() / kBlock;
+    std::size_t b = 0;
+    for (auto _ : state) {
+        ConverterEngine::ProcessCapturedSamples(samples.data() + (b % blocks) * kBlock, kBlock);
+        ++b;
+    }
+    state.counters["rt_factor"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BlockPathNoiseReduction)->Arg(0)->Arg(1)->ArgName("robust");
+
 // The melody as a WAV file of `channels` equal channels at `rate`.
 void WriteMelodyFile(const std::filesystem::path& path, double seconds, int rate, int channels)
 {

@@ -33,7 +33,9 @@ AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLe
     : rate_(rate), frameSize_(frameSize), historyLength_(historyLength), ringIndex_(ringIndex),
       hop_(hop), rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
       spectra_(rawSpectra_.size(), 0.0), windowStarts_(historyLength), levels_(historyLength, 0.0),
-      print_(frameSize, 0.0), shown_(std::vector<double>(frameSize, 0.0)),
+      print_(frameSize, 0.0), level_(frameSize, 0.0),
+      noisePower_(std::min<std::size_t>(kPowerBins, frameSize), 0.0),
+      shown_(ShownPrint{std::vector<double>(frameSize, 0.0), std::vector<double>(frameSize, 0.0)}),
       fft_(OrderFor(frameSize)), window_(frameSize, 1.0)
 {
     if (!fft_.Valid())
@@ -86,8 +88,12 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
         CollectNoise(raw);
         std::copy_n(raw, frameSize_, out);
     } else if (filterMode_.load(std::memory_order_relaxed)) {
-        for (unsigned k = 0; k < frameSize_; ++k)
-            out[k] = raw[k] - print_[k];
+        if (hasLevel_ && noiseRobust_.load(std::memory_order_relaxed)) {
+            SubtractNoisePower(raw, out);
+        } else {
+            for (unsigned k = 0; k < frameSize_; ++k)
+                out[k] = raw[k] - print_[k];
+        }
     } else {
         std::copy_n(raw, frameSize_, out);
     }
@@ -97,10 +103,23 @@ void AnalysisUnit::TakeRequests()
 {
     if (given_.Take()) {
         const GivenPrint& given = given_.Front();
-        if (given.clear)
+        if (given.clear) {
             std::fill(print_.begin(), print_.end(), 0.0);
-        else
-            std::copy_n(given.values.begin(), std::min(given.count, print_.size()), print_.begin());
+            hasLevel_ = false;
+        } else {
+            const std::size_t count = std::min(given.count, print_.size());
+            if (given.hasLevel) {
+                std::copy_n(given.level.begin(), std::min(kKeptPrintValues, level_.size()),
+                            level_.begin());
+                hasLevel_ = true;
+                UpdateNoisePower();
+            } else if (!std::equal(given.values.begin(), given.values.begin() + count,
+                                   print_.begin())) {
+                // The level collected belongs to the print collected with it, not to another.
+                hasLevel_ = false;
+            }
+            std::copy_n(given.values.begin(), count, print_.begin());
+        }
         PublishPrint();
     }
     // A request that came while a collection ran starts it again.
@@ -119,6 +138,13 @@ void AnalysisUnit::CollectNoise(const double* raw)
         print_[k] += 0.1 * raw[k];
     if (++captureCount_ < kNoiseFrames)
         return;
+
+    // The mean itself is the print's level; a bin that was digital silence in every frame gets
+    // a level far below any sound.
+    std::transform(print_.begin(), print_.end(), level_.begin(),
+                   [](double v) { return std::isfinite(v) ? v : kSilentLevel; });
+    hasLevel_ = true;
+    UpdateNoisePower();
 
     // Keep only where the noise stands out above its own mean. A frame of digital silence has
     // bins of -infinity; they are left out of the mean (which would otherwise turn every value
@@ -149,11 +175,36 @@ void AnalysisUnit::CollectNoise(const double* raw)
 
 void AnalysisUnit::PublishPrint()
 {
-    std::copy(print_.begin(), print_.end(), shown_.Back().begin());
+    ShownPrint& shown = shown_.Back();
+    std::copy(print_.begin(), print_.end(), shown.print.begin());
+    std::copy(level_.begin(), level_.end(), shown.level.begin());
+    shown.hasLevel = hasLevel_;
     shown_.Publish();
 }
 
-void AnalysisUnit::SetFilter(int mode, std::span<const double> print)
+void AnalysisUnit::UpdateNoisePower()
+{
+    double sum = 0.0;
+    for (std::size_t k = 0; k < noisePower_.size(); ++k) {
+        noisePower_[k] = std::exp(2.0 * level_[k] + kEulerGamma);
+        sum += noisePower_[k];
+    }
+    powerFloor_ = kPowerFloorShare * sum / static_cast<double>(noisePower_.size());
+}
+
+void AnalysisUnit::SubtractNoisePower(const double* raw, double* out) const
+{
+    // Twice the noise's mean power comes off each bin's power; what is left never falls below a
+    // small share of the noise's power, so that bins of noise alone lie low and level.
+    const std::size_t bins = noisePower_.size();
+    for (std::size_t k = 0; k < bins; ++k) {
+        const double power = std::exp(2.0 * raw[k]) - 2.0 * noisePower_[k];
+        out[k] = 0.5 * std::log(std::max(power, powerFloor_));
+    }
+    std::copy(raw + bins, raw + frameSize_, out + bins);
+}
+
+void AnalysisUnit::SetFilter(int mode, std::span<const double> print, std::span<const double> level)
 {
     filterMode_.store(mode, std::memory_order_relaxed);
     if (print.empty())
@@ -163,6 +214,9 @@ void AnalysisUnit::SetFilter(int mode, std::span<const double> print)
     given.count = std::min({print.size(), kKeptPrintValues, static_cast<std::size_t>(frameSize_)});
     std::copy_n(print.data(), given.count, given.values.begin());
     given.clear = false;
+    given.hasLevel = level.size() >= kKeptPrintValues;
+    if (given.hasLevel)
+        std::copy_n(level.data(), kKeptPrintValues, given.level.begin());
     given_.Publish();
 }
 
@@ -171,7 +225,15 @@ const double* AnalysisUnit::NoisePrint() const
     if (IsCapturingNoise())
         return nullptr;
     shown_.Take();
-    return shown_.Front().data();
+    return shown_.Front().print.data();
+}
+
+const double* AnalysisUnit::NoiseLevel() const
+{
+    if (IsCapturingNoise())
+        return nullptr;
+    shown_.Take();
+    return shown_.Front().hasLevel ? shown_.Front().level.data() : nullptr;
 }
 
 void AnalysisUnit::BeginNoiseCapture()
@@ -190,6 +252,7 @@ void AnalysisUnit::ClearNoisePrint()
     GivenPrint& given = given_.Back();
     given.count = 0;
     given.clear = true;
+    given.hasLevel = false;
     given_.Publish();
     RaiseTo(capturesDone_, captureRequests_.load(std::memory_order_acquire));
 }

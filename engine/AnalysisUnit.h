@@ -1,6 +1,11 @@
 #pragma once
 // One analysis stream of the signal analyzer: for every history slot the level, the log
 // spectrum before and after noise reduction, and the collection of a noise print.
+//
+// Noise reduction subtracts the print (the noise's shape: its mean log magnitude above its own
+// mean) from every log spectrum. In the noise-robust mode it subtracts the noise's power
+// instead, from the print's level (the mean log magnitude itself, collected with the print),
+// while the unit holds the level of the print in force; without one it subtracts the print.
 // Everything is allocated at construction (std::bad_alloc if it cannot be); Analyze allocates
 // nothing.
 //
@@ -27,6 +32,16 @@ public:
     static constexpr unsigned kNoiseFrames = 10;
     // Noise-print values the owner keeps and hands back through SetFilter.
     static constexpr std::size_t kKeptPrintValues = 1024;
+    // Bins the power subtraction of the noise-robust mode works on (from 0); the rest stay as
+    // they are.
+    static constexpr unsigned kPowerBins = 1024;
+    // Euler's constant: the mean log magnitude of Gaussian noise, doubled and raised by it, is
+    // the log of its mean power.
+    static constexpr double kEulerGamma = 0.5772156649015329;
+    // Where the power subtraction leaves less, the power is this share of the noise's mean.
+    static constexpr double kPowerFloorShare = 0.001;
+    // The level of a bin that stayed digital silence through a whole collection.
+    static constexpr double kSilentLevel = -100.0;
 
     AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength, unsigned ringIndex,
                  unsigned hop);
@@ -47,11 +62,18 @@ public:
 
     // Owner's thread. mode non-zero: subtract the print from every spectrum. A given print
     // replaces the first values of the print (at most kKeptPrintValues, never more than given)
-    // from the next frame on.
-    void SetFilter(int mode, std::span<const double> print);
+    // from the next frame on. A given level (kKeptPrintValues values, with a print) is that
+    // print's level; without one, the level collected stays in force only while the print given
+    // equals the one collected with it.
+    void SetFilter(int mode, std::span<const double> print, std::span<const double> level = {});
+    // Owner's thread: the noise-robust mode, from the next frame on.
+    void SetNoiseRobust(bool on) { noiseRobust_.store(on ? 1 : 0, std::memory_order_relaxed); }
     // Owner's thread: the print in force as of the last frame analysed; null while a
     // collection runs. Valid until the next call.
     const double* NoisePrint() const;
+    // Owner's thread: the level of that print (kKeptPrintValues values and more), or null while
+    // a collection runs or when the unit holds none. Valid until the next call of either.
+    const double* NoiseLevel() const;
     // A new collection of kNoiseFrames frames, from the next frame on; one that runs starts
     // again.
     void BeginNoiseCapture();
@@ -70,12 +92,24 @@ private:
         std::array<double, kKeptPrintValues> values{};
         std::size_t count = 0;
         bool clear = false; // the whole print becomes zero
+        std::array<double, kKeptPrintValues> level{};
+        bool hasLevel = false;
+    };
+    // The print and its level as the owner sees them.
+    struct ShownPrint
+    {
+        std::vector<double> print;
+        std::vector<double> level;
+        bool hasLevel = false;
     };
 
     // Analysing thread: takes a handed-over print and a new collection request.
     void TakeRequests();
     void CollectNoise(const double* raw);
     void PublishPrint();
+    // Noise powers and the floor of the power subtraction, from the level.
+    void UpdateNoisePower();
+    void SubtractNoisePower(const double* raw, double* out) const;
 
     unsigned rate_;
     unsigned frameSize_;
@@ -88,10 +122,15 @@ private:
     std::vector<double> levels_;
     // Set by the owner's thread, read by the analysing thread at its next frame.
     std::atomic<int> filterMode_{0};
+    std::atomic<int> noiseRobust_{0};
 
-    std::vector<double> print_;                       // the analysing thread's
-    TripleBuffer<GivenPrint> given_;                  // owner -> analysing thread
-    mutable TripleBuffer<std::vector<double>> shown_; // analysing thread -> owner
+    std::vector<double> print_; // the analysing thread's, like the four below
+    std::vector<double> level_;
+    bool hasLevel_ = false;
+    std::vector<double> noisePower_; // kPowerBins noise powers from the level
+    double powerFloor_ = 0.0;
+    TripleBuffer<GivenPrint> given_;         // owner -> analysing thread
+    mutable TripleBuffer<ShownPrint> shown_; // analysing thread -> owner
     // Collections: the owner counts requests; the analysing thread takes the latest and, when
     // it completes (or the owner drops it), raises `capturesDone_` to its number.
     std::atomic<std::uint64_t> captureRequests_{0};

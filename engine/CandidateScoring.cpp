@@ -107,12 +107,12 @@ void ScoreCandidate(PitchCandidate& c, const double* d, double dmax, const Pitch
 
 } // namespace
 
-bool IsConvincing(const PitchCandidate& best, double lastResult)
+bool IsConvincing(const PitchCandidate& best, double lastResult, double minScore)
 {
     constexpr double kThreeSemitonesDown = 0.8408964152537145; // 2^-0.25
     constexpr double kThreeSemitonesUp = 1.189207115002721;    // 2^0.25
-    return best.score >= 7.0 || (lastResult * kThreeSemitonesDown < best.center &&
-                                 best.center < lastResult * kThreeSemitonesUp);
+    return best.score >= minScore || (lastResult * kThreeSemitonesDown < best.center &&
+                                      best.center < lastResult * kThreeSemitonesUp);
 }
 
 CandidateScores ScoreCandidates(const double* d, int peak, double dmax, double lowBin,

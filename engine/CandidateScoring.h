@@ -45,9 +45,11 @@ struct CandidateScores
     std::array<double, kMaxDivisor + 1> scores{}; // by k; 0 for skipped candidates
 };
 
-// The best candidate is trusted as it stands when it scored at least 7 or lies within three
-// semitones of the last result (bins; 0 for none).
-bool IsConvincing(const PitchCandidate& best, double lastResult);
+constexpr double kConvincingScore = 7.0;
+// The best candidate is trusted as it stands when it scored at least minScore or lies within
+// three semitones of the last result (bins; 0 for none).
+bool IsConvincing(const PitchCandidate& best, double lastResult,
+                  double minScore = kConvincingScore);
 
 CandidateScores ScoreCandidates(const double* d, int peak, double dmax, double lowBin,
                                 double highBin, const HarmonicModel& model);

@@ -134,7 +134,8 @@ int ConverterEngine::StartConverting(const ConverterSettings& s)
     SetCalibration(s.calibration);
     SetOnsetControl(s.onsetControl);
     SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind);
-    SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100);
+    SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100, s.noiseLevel11025,
+              s.noiseLevel44100);
     if (IsConverting())
         return 0;
 
@@ -288,20 +289,36 @@ int ConverterEngine::SetScale(int enabled, int key, int kind)
     return 0;
 }
 
-int ConverterEngine::SetFilter(int mode, const double* print11025, const double* print44100)
+int ConverterEngine::SetFilter(int mode, const double* print11025, const double* print44100,
+                               const double* level11025, const double* level44100)
 {
-    if (!analyzer_ || !IsFinitePrint(print11025) || !IsFinitePrint(print44100)) {
+    const bool levels = level11025 || level44100;
+    if (!analyzer_ || !IsFinitePrint(print11025) || !IsFinitePrint(print44100) ||
+        (levels && (!print11025 || !print44100 || !level11025 || !level44100 ||
+                    !IsFinitePrint(level11025) || !IsFinitePrint(level44100)))) {
         Report(errors::kInvalidFilter);
         return -1;
     }
-    analyzer_->SetFilter(0, mode, PrintSpan(print11025));
-    analyzer_->SetFilter(1, mode, PrintSpan(print44100));
+    analyzer_->SetFilter(0, mode, PrintSpan(print11025), PrintSpan(level11025));
+    analyzer_->SetFilter(1, mode, PrintSpan(print44100), PrintSpan(level44100));
     return 0;
 }
 
 const double* ConverterEngine::GetNoisePrint() const
 {
     return analyzer_ ? analyzer_->GetNoisePrint(0) : nullptr;
+}
+
+const double* ConverterEngine::GetNoiseLevel(int unit) const
+{
+    return analyzer_ ? analyzer_->GetNoiseLevel(unit) : nullptr;
+}
+
+void ConverterEngine::SetNoiseRobust(bool on)
+{
+    noiseRobust_.store(on ? 1 : 0, std::memory_order_relaxed);
+    if (analyzer_)
+        analyzer_->SetNoiseRobust(on);
 }
 
 void ConverterEngine::CaptureNoisePrint()

@@ -47,6 +47,10 @@ struct ConverterSettings
     int filterMode = 0;
     const double* noisePrint11025 = nullptr; // 1024 values, or null to keep the current print
     const double* noisePrint44100 = nullptr;
+    // The prints' levels (1024 values each, both or neither), for the noise-robust mode's
+    // power subtraction; null: the level collected with the print, if it is the print given.
+    const double* noiseLevel11025 = nullptr;
+    const double* noiseLevel44100 = nullptr;
 };
 
 class ConverterEngine : private CaptureClient
@@ -80,9 +84,20 @@ public:
     int SetCalibration(int value);
     int SetOnsetControl(int value);
     int SetScale(int enabled, int key, int kind);
-    // A print whose values are not all finite is refused (-25) and nothing changes.
-    int SetFilter(int mode, const double* print11025, const double* print44100);
+    // A print whose values are not all finite is refused (-25) and nothing changes. Levels are
+    // given with both prints or not at all, and must be finite too.
+    int SetFilter(int mode, const double* print11025, const double* print44100,
+                  const double* level11025 = nullptr, const double* level44100 = nullptr);
     const double* GetNoisePrint() const;
+    // The level of a unit's print (0: 11025 Hz, 1: 44100 Hz) as of the last block, or null
+    // while a print is being collected or when the engine holds none.
+    const double* GetNoiseLevel(int unit) const;
+    // Noise-robust mode, off at the start and kept across runs: lower pitch gates for method 0
+    // and, with noise reduction on and the print's level known, the noise's power subtracted
+    // from the spectra instead of the print from the log spectra. Any thread; from the next
+    // block on.
+    void SetNoiseRobust(bool on);
+    bool NoiseRobust() const { return noiseRobust_.load(std::memory_order_relaxed) != 0; }
     void CaptureNoisePrint();
 
     // The block function handed to the capture device: whole 2048-sample blocks of 16-bit mono
@@ -161,6 +176,7 @@ private:
     int calibration_ = 0;
     std::atomic<int> onsetControl_{13};
     std::atomic<int> onsetRequest_{0};
+    std::atomic<int> noiseRobust_{0};
     int scaleEnabled_ = 0;
     int scaleKey_ = 24;
     int scaleKind_ = 0;

@@ -28,6 +28,7 @@ void ConverterEngine::AnalyzeFrame()
     const double highBin = highBin_.load(std::memory_order_relaxed);
     const int bendRange = bendRange_.load(std::memory_order_relaxed);
     const int onsetControl = onsetControl_.load(std::memory_order_relaxed);
+    const bool noiseRobust = noiseRobust_.load(std::memory_order_relaxed) != 0;
 
     // The record of this block, pointing into the analyzer's history.
     const NoteEvent& previous = events_[eventIndex_];
@@ -68,6 +69,7 @@ void ConverterEngine::AnalyzeFrame()
     in.methodParam = methodParam_.load(std::memory_order_relaxed);
     in.attack = &attack_;
     in.analyzer = &analyzer;
+    in.noiseRobust = noiseRobust;
     event.frequency = estimators_[method]->Estimate(in);
 
     // The fractional note of the pitch; a jump of more than six semitones is checked against

@@ -34,6 +34,7 @@ struct PitchInput
     double methodParam = 0.0;
     AttackState* attack = nullptr;
     const SignalAnalyzer* analyzer = nullptr; // for looking back at earlier blocks
+    bool noiseRobust = false; // the engine's noise-robust mode: lower gates for weak peaks
 };
 
 class PitchEstimator

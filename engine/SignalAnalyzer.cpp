@@ -75,10 +75,23 @@ int SignalAnalyzer::SlotOf(int offset) const
     return (static_cast<int>(frameIndex_) + history + offset) % history;
 }
 
-void SignalAnalyzer::SetFilter(int unit, int mode, std::span<const double> print)
+void SignalAnalyzer::SetFilter(int unit, int mode, std::span<const double> print,
+                               std::span<const double> level)
 {
     if (AnalysisUnit* u = FindUnit(unit))
-        u->SetFilter(mode, print);
+        u->SetFilter(mode, print, level);
+}
+
+void SignalAnalyzer::SetNoiseRobust(bool on)
+{
+    for (auto& unit : units_)
+        unit->SetNoiseRobust(on);
+}
+
+const double* SignalAnalyzer::GetNoiseLevel(int unit) const
+{
+    const AnalysisUnit* u = FindUnit(unit);
+    return u ? u->NoiseLevel() : nullptr;
 }
 
 const double* SignalAnalyzer::GetNoisePrint(int unit) const

@@ -24,10 +24,16 @@ public:
 
     // Noise prints (see AnalysisUnit for the two threads). mode non-zero: subtract the noise
     // print from every spectrum. A given print replaces the first 1024 values of the unit's
-    // print (fewer when fewer are given) from the next block on.
-    void SetFilter(int unit, int mode, std::span<const double> print);
+    // print (fewer when fewer are given) from the next block on; a given level is that print's
+    // level (see AnalysisUnit).
+    void SetFilter(int unit, int mode, std::span<const double> print,
+                   std::span<const double> level = {});
+    // Noise-robust mode of every unit, from the next block on.
+    void SetNoiseRobust(bool on);
     // The owner's view: the print as of the last block processed; null while collecting.
     const double* GetNoisePrint(int unit) const;
+    // The owner's view of the print's level; null while collecting or when there is none.
+    const double* GetNoiseLevel(int unit) const;
     // The processing thread's view: the print it subtracts.
     const double* GetNoisePrintInUse(int unit) const;
     void BeginNoiseCapture(int unit);

@@ -30,7 +30,8 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
     const double dmax = strong.dmax;
 
     // 2. Nothing stands out, or the peak is out of reach.
-    if (dmax < 6.0 || peak < in.lowBin || peak > 1000)
+    const double gate = in.noiseRobust ? kRobustPeakGate : kPeakGate;
+    if (dmax < gate || peak < in.lowBin || peak > 1000)
         return NoPitch();
 
     // 3. Lock onto the peak through its harmonics.
@@ -41,7 +42,9 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
         ScoreCandidates(d, peak, dmax, in.lowBin, in.highBin, kExactHarmonics);
 
     // 5. Trust the divisor when it scored well or stays near the last result.
-    const int divisor = IsConvincing(candidates.best, previousResult_) ? candidates.bestK : 1;
+    const double minScore = in.noiseRobust ? kRobustConvincingScore : kConvincingScore;
+    const int divisor =
+        IsConvincing(candidates.best, previousResult_, minScore) ? candidates.bestK : 1;
 
     // 6. - 8. Refine the locked harmonic and derive the fundamental.
     const double g =

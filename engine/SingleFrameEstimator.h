@@ -1,7 +1,9 @@
 #pragma once
 // Method 0: the pitch of one block from its own spectrum. The strongest peak is locked onto
 // through its harmonics, tested as the k-th harmonic of a lower fundamental (k = 1..15), refined
-// by a spline and, for low pitches, by autocorrelation. Returns 0 for no pitch.
+// by a spline and, for low pitches, by autocorrelation. Returns 0 for no pitch. The noise-robust
+// mode accepts weaker peaks (noise lifts the floor they are measured from) and trusts a lower
+// score.
 
 #include <array>
 #include <vector>
@@ -14,6 +16,13 @@ namespace cantalo {
 class SingleFrameEstimator : public PitchEstimator
 {
 public:
+    // The least height of the strongest peak over the floor (natural-log units) that has a
+    // pitch. Pure white noise peaks about 2.6 over its floor whatever its level; the strongest
+    // harmonic of a tone 10 dB above the noise sits near 5.6.
+    static constexpr double kPeakGate = 6.0;
+    static constexpr double kRobustPeakGate = 4.5;
+    static constexpr double kRobustConvincingScore = 5.0;
+
     SingleFrameEstimator();
     double Estimate(const PitchInput& in) override;
 

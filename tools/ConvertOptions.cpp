@@ -194,6 +194,7 @@ const std::map<std::string, std::function<void(ConvertOptions&)>>& Flags()
         {"--no-volume", [](ConvertOptions& o) { o.volumeEffect = false; }},
         {"--brightness", [](ConvertOptions& o) { o.brightnessEffect = true; }},
         {"--list-devices", [](ConvertOptions& o) { o.listDevices = true; }},
+        {"--noise-robust", [](ConvertOptions& o) { o.noiseRobust = true; }},
         {"--quiet", [](ConvertOptions& o) { o.quiet = true; }},
         {"-q", [](ConvertOptions& o) { o.quiet = true; }},
     };
@@ -296,6 +297,9 @@ std::string SettingsUsage()
          "                      noise reduction on, with the noise print taken from the\n"
          "                      start of the audio file NOISE (the background noise alone,\n"
          "                      at least 0.65 s)\n"
+         "  --noise-robust      noise-robust mode: keeps the pitch of method 0 in loud\n"
+         "                      background noise, and with --noise-print subtracts the\n"
+         "                      noise's power rather than its spectral shape\n"
          "  --levels MIN,ONSET,MAX\n"
          "                      volume levels in the level unit, 20 ln(half peak-to-peak),\n"
          "                      MIN <= ONSET <= MAX <= 0 (default "

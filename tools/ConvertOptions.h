@@ -32,6 +32,7 @@ struct ConvertOptions
     std::optional<int> onsetControl;
     std::optional<int> method;
     std::optional<double> beta;
+    bool noiseRobust = false; // --noise-robust
 
     // MIDI output settings.
     std::optional<int> program;          // 0 .. 127

@@ -131,11 +131,11 @@ bool FileConversion::TakeNoisePrint(const ConvertOptions& o)
 {
     if (o.noisePath.empty())
         return true;
-    NoisePrint print11025{};
-    NoisePrint print44100{};
-    if (!NoisePrintFromFile(o.noisePath, messages_, print11025, print44100))
+    FileNoisePrints prints;
+    if (!NoisePrintFromFile(o.noisePath, messages_, prints))
         return false;
-    UseNoisePrint(settings_, print11025, print44100);
+    UseNoisePrint(settings_, prints.print11025, prints.print44100, prints.level11025,
+                  prints.level44100);
     return true;
 }
 
@@ -197,6 +197,7 @@ int FileConversion::Run(const ConvertOptions& o)
     trace_ = TraceHeader();
     progress_ = !o.quiet && isatty(STDERR_FILENO) &&
                 source_->TotalBlocks() * kBlockSeconds > kProgressAfterSeconds;
+    engine_->SetNoiseRobust(settings_.noiseRobust);
     if (engine_->StartConverting(settings_.engine) != 0)
         return 1;
     // The source tells when the device has handed on its last whole block; a capture error

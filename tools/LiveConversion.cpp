@@ -185,11 +185,11 @@ bool LiveConversion::Prepare(const ConvertOptions& o)
             return false;
     }
     if (!o.noisePath.empty()) {
-        NoisePrint print11025{};
-        NoisePrint print44100{};
-        if (!NoisePrintFromFile(o.noisePath, *messages_, print11025, print44100))
+        FileNoisePrints prints;
+        if (!NoisePrintFromFile(o.noisePath, *messages_, prints))
             return false;
-        UseNoisePrint(settings_, print11025, print44100);
+        UseNoisePrint(settings_, prints.print11025, prints.print44100, prints.level11025,
+                      prints.level44100);
     }
     return true;
 }
@@ -220,6 +220,7 @@ int LiveConversion::Run(const ConvertOptions& o)
     midi_ = std::make_unique<MidiSession>(devices_.get(), *messages_);
     midi_->Start(settings_.midi);
     status_ = !o.quiet && isatty(fileno(stream_));
+    engine_->SetNoiseRobust(settings_.noiseRobust);
     if (engine_->StartConverting(settings_.engine) != 0) {
         engine_.reset();
         source_ = nullptr;

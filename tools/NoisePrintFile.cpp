@@ -26,7 +26,7 @@ public:
     explicit NoiseListener(MessagePresenter& messages) : messages_(messages) { current_ = this; }
     ~NoiseListener() { current_ = nullptr; }
 
-    bool Listen(const std::string& path, NoisePrint& print11025, NoisePrint& print44100)
+    bool Listen(const std::string& path, FileNoisePrints& prints)
     {
         auto source = std::make_unique<FileSource>(path, FileSource::Pace::Fast);
         source_ = source.get();
@@ -40,6 +40,13 @@ public:
         }
         if (engine_)
             engine_->StopConverting();
+        // The levels are collected with the prints, and stay until the engine goes.
+        const double* level11025 = engine_ ? engine_->GetNoiseLevel(0) : nullptr;
+        const double* level44100 = engine_ ? engine_->GetNoiseLevel(1) : nullptr;
+        if (captured_ && level11025 && level44100) {
+            std::copy_n(level11025, prints.level11025.size(), prints.level11025.begin());
+            std::copy_n(level44100, prints.level44100.size(), prints.level44100.begin());
+        }
         engine_.reset(); // waits for the capture thread
         source_ = nullptr;
         if (!started || failed_)
@@ -54,8 +61,8 @@ public:
                                kMessageError);
             return false;
         }
-        print11025 = prints_[0];
-        print44100 = prints_[1];
+        prints.print11025 = prints_[0];
+        prints.print44100 = prints_[1];
         return true;
     }
 
@@ -103,11 +110,11 @@ private:
 
 } // namespace
 
-bool NoisePrintFromFile(const std::string& path, MessagePresenter& messages, NoisePrint& print11025,
-                        NoisePrint& print44100)
+bool NoisePrintFromFile(const std::string& path, MessagePresenter& messages,
+                        FileNoisePrints& prints)
 {
     NoiseListener listener(messages);
-    return listener.Listen(path, print11025, print44100);
+    return listener.Listen(path, prints);
 }
 
 } // namespace cantalo::convert

@@ -13,9 +13,18 @@ class MessagePresenter;
 
 namespace cantalo::convert {
 
-// The prints of the 11025 Hz and the 44100 Hz unit, or false after showing why: the file
-// cannot be read, or is shorter than the blocks a print needs.
-bool NoisePrintFromFile(const std::string& path, MessagePresenter& messages, NoisePrint& print11025,
-                        NoisePrint& print44100);
+// The prints of the 11025 Hz and the 44100 Hz unit and their levels.
+struct FileNoisePrints
+{
+    NoisePrint print11025{};
+    NoisePrint print44100{};
+    NoisePrint level11025{};
+    NoisePrint level44100{};
+};
+
+// The prints of the file, or false after showing why: the file cannot be read, or is shorter
+// than the blocks a print needs.
+bool NoisePrintFromFile(const std::string& path, MessagePresenter& messages,
+                        FileNoisePrints& prints);
 
 } // namespace cantalo::convert

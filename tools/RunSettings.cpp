@@ -40,6 +40,7 @@ bool PrepareRunSettings(const ConvertOptions& o, int deviceCount, int defaultDev
     e.highNote = o.highNote.value_or(e.highNote);
     e.bendRange = o.bendRange.value_or(e.bendRange);
     e.onsetControl = o.onsetControl.value_or(e.onsetControl);
+    settings.noiseRobust = o.noiseRobust;
 
     MidiOutput::Settings& m = settings.midi;
     m = presets::ToMidiSettings(p);
@@ -55,12 +56,17 @@ bool PrepareRunSettings(const ConvertOptions& o, int deviceCount, int defaultDev
 }
 
 void UseNoisePrint(RunSettings& settings, const NoisePrint& print11025,
-                   const NoisePrint& print44100)
+                   const NoisePrint& print44100, const NoisePrint& level11025,
+                   const NoisePrint& level44100)
 {
     settings.preset.noisePrint0 = print11025;
     settings.preset.noisePrint1 = print44100;
+    settings.noiseLevel0 = level11025;
+    settings.noiseLevel1 = level44100;
     settings.engine.noisePrint11025 = settings.preset.noisePrint0.data();
     settings.engine.noisePrint44100 = settings.preset.noisePrint1.data();
+    settings.engine.noiseLevel11025 = settings.noiseLevel0.data();
+    settings.engine.noiseLevel44100 = settings.noiseLevel1.data();
     settings.engine.filterMode = 1;
 }
 

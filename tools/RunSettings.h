@@ -21,8 +21,11 @@ struct RunSettings
     RunSettings(const RunSettings&) = delete;
     RunSettings& operator=(const RunSettings&) = delete;
 
-    Preset preset; // the settings in force, with their noise prints
+    Preset preset;            // the settings in force, with their noise prints
+    NoisePrint noiseLevel0{}; // the levels of the prints, when a noise file gave them
+    NoisePrint noiseLevel1{};
     ConverterSettings engine;
+    bool noiseRobust = false; // the engine's noise-robust mode
     MidiOutput::Settings midi;
 };
 
@@ -32,8 +35,9 @@ struct RunSettings
 bool PrepareRunSettings(const ConvertOptions& options, int deviceCount, int defaultDevice,
                         MessagePresenter& messages, RunSettings& settings);
 
-// Noise reduction with the given prints, as a noise print file gives them.
+// Noise reduction with the given prints and their levels, as a noise print file gives them.
 void UseNoisePrint(RunSettings& settings, const NoisePrint& print11025,
-                   const NoisePrint& print44100);
+                   const NoisePrint& print44100, const NoisePrint& level11025,
+                   const NoisePrint& level44100);
 
 } // namespace cantalo::convert

@@ -109,6 +109,8 @@ void CommandMenus::CreateMainMenu()
     AddItem(*input, kNoiseReduction, QT_TRANSLATE_NOOP("Menus", "&Noise Reduction"), "N", true);
     AddItem(*input, kCaptureNoisePrint, QT_TRANSLATE_NOOP("Menus", "&Capture Noise Print"),
             "Ctrl+N");
+    AddItem(*input, kNoiseRobustMode, QT_TRANSLATE_NOOP("Menus", "Noise-&Robust Mode"), nullptr,
+            true);
 
     QMenu* help = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&Help")));
     AddItem(*help, kHelp, QT_TRANSLATE_NOOP("Menus", "&Help..."), "F1");

@@ -110,6 +110,8 @@ private slots:
             << kFirstInstrument + 26 << QVariantMap{{"program", 26}} << true << 0 << false;
         QTest::newRow("noise print, off: cleared")
             << kCaptureNoisePrint << QVariantMap{} << true << 0 << false;
+        QTest::newRow("noise-robust mode: not the preset's")
+            << kNoiseRobustMode << QVariantMap{} << false << 0 << false;
         QTest::newRow("manual onset") << kManualOnset << QVariantMap{} << false << 0 << false;
         QTest::newRow("volume control") << kVolumeControl << QVariantMap{} << false << 0 << false;
     }
@@ -140,6 +142,29 @@ private slots:
             QCOMPARE(bench.view.lights[lamp], lit);
         }
         QVERIFY(bench.messages.shown.empty());
+    }
+
+    void noiseRobustModeIsKeptInTheProgramsSettings()
+    {
+        {
+            Bench bench(folder_);
+            MainPanel& panel = *bench.panel;
+            QVERIFY(!panel.IsCommandChecked(commands::kNoiseRobustMode));
+            QVERIFY(!panel.Engine()->NoiseRobust());
+            QVERIFY(panel.RunCommand(commands::kNoiseRobustMode));
+            QVERIFY(panel.IsCommandChecked(commands::kNoiseRobustMode));
+            QVERIFY(panel.Engine()->NoiseRobust());
+            QVERIFY(bench.settings.NoiseRobust());
+            QVERIFY(panel.RunCommand(commands::kNoiseRobustMode));
+            QVERIFY(!panel.Engine()->NoiseRobust());
+            QVERIFY(!bench.settings.NoiseRobust());
+        }
+        // A program started with the mode stored starts its converter in it.
+        Bench bench(folder_, {{"Settings/NoiseRobust", 1}});
+        QVERIFY(bench.panel->IsCommandChecked(commands::kNoiseRobustMode));
+        QVERIFY(bench.panel->Engine()->NoiseRobust());
+        bench.panel->TurnOn();
+        QVERIFY(bench.panel->Engine()->NoiseRobust());
     }
 
     void theViewShowsWhatTheCommandsChanged()

@@ -135,6 +135,10 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
     EXPECT_EQ(o->volumeChangeMode, 1);
     EXPECT_EQ(o->method, 2);
     EXPECT_EQ(o->beta, 0.001);
+    EXPECT_FALSE(o->noiseRobust);
+    o = ParseConvertOptions({"in.wav", "-o", "x.mid", "--noise-robust"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->noiseRobust);
 
     // The limits themselves are allowed.
     o = ParseConvertOptions({"in.wav", "-o", "x.mid", "--notes", "21,31", "--bend-range", "36",
@@ -326,7 +330,8 @@ TEST_F(ConvertTool, HelpExplainsEveryOption)
 {
     const Result r = RunTool("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--trace", "--levels", "--notes", "--bend-range", "--onset"})
+    for (const char* option :
+         {"--trace", "--levels", "--notes", "--bend-range", "--onset", "--noise-robust"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -833,4 +838,42 @@ TEST_F(ConvertTool, NoisePrintFromTheNoiseAloneTakesTheHumOut)
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_NE(missing.output.find("none.wav"), std::string::npos) << missing.output;
     EXPECT_FALSE(fs::exists(trace));
+}
+
+TEST_F(ConvertTool, NoiseRobustModeKeepsALowVoiceBesideTheHumItsPrintTakesOut)
+{
+    // Mains hum (50 Hz and seven harmonics) alone, and under a low A2 (110 Hz, six harmonics)
+    // about 10 dB above it that starts after a second.
+    const auto write = [&](const std::string& name, long frames, bool tone) {
+        const fs::path path = dir_ / name;
+        std::vector<short> samples(frames);
+        for (long n = 0; n < frames; ++n) {
+            double x = 0.0;
+            for (int k = 1; k <= 8; ++k)
+                x += 0.08 / k * std::sin(2.0 * M_PI * 50.0 * k * n / 44100.0 + k);
+            if (tone && n >= 44100)
+                for (int h = 1; h <= 6; ++h)
+                    x += 0.25 / h * std::sin(2.0 * M_PI * 110.0 * h * n / 44100.0);
+            samples[n] = static_cast<short>(std::lround(x * 32767.0));
+        }
+        EXPECT_TRUE(WriteSoundFile(path, samples, 44100)) << path;
+        return path.string();
+    };
+    const std::string input = write("low-hum.wav", 4 * 44100, true);
+    const std::string hum = write("hum.wav", 44100, false);
+    const auto blocksOfA2 = [](const std::string& trace) {
+        int count = 0;
+        for (const auto& line : Lines(trace))
+            count += line.find(",45,") != std::string::npos;
+        return count;
+    };
+    const Result shape = RunTool(input + " --trace - --noise-print " + hum);
+    ASSERT_EQ(shape.exitCode, 0) << shape.output;
+    const Result power = RunTool(input + " --trace - --noise-print " + hum + " --noise-robust");
+    ASSERT_EQ(power.exitCode, 0) << power.output;
+    // Three seconds of tone are 64 blocks. The print's shape cuts the whole low band; its power
+    // comes off the hum's lines alone.
+    EXPECT_LT(blocksOfA2(shape.output), 32);
+    EXPECT_GT(blocksOfA2(power.output), 58);
+    EXPECT_EQ(Lines(power.output).size(), Lines(shape.output).size());
 }

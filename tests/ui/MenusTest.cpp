@@ -287,6 +287,15 @@ private slots:
         QVERIFY(menus.MenuAction(kSpectrumDisplay)->isChecked());
         QVERIFY(!menus.MenuAction(kEnvelopeDisplay)->isChecked());
         QVERIFY(!menus.MenuAction(kAutoZoom)->isChecked()); // the spectrum's x1
+        QAction* robust = menus.MenuAction(kNoiseRobustMode);
+        QVERIFY(robust->isCheckable());
+        QVERIFY(!robust->isChecked());
+        robust->trigger();
+        QVERIFY(robust->isChecked());
+        QVERIFY(window.Panel().Engine()->NoiseRobust());
+        QCOMPARE(robust->text(), QString("Noise-&Robust Mode"));
+        robust->trigger();
+        QVERIFY(!robust->isChecked());
     }
 
     void theMainMenuHoldsEveryCommandOnce()
@@ -312,7 +321,7 @@ private slots:
         };
         for (QAction* title : titles)
             walk(title->menu());
-        QCOMPARE(items, 41);
+        QCOMPARE(items, 42);
         QCOMPARE(int(commands.size()), items);
         const QAction* mixer = window.Menus().MenuAction(commands::kVolumeControl);
         QCOMPARE(mixer->text(), QString("&Volume Control...\tCtrl+V"));

@@ -41,6 +41,8 @@ def parse_args(argv):
     p.add_argument("--onsets", default="%d,%d" % (catalogue.DEFAULT_ONSET, catalogue.MAX_ONSET),
                    help="onset sensitivities (default: the default and the maximum)")
     p.add_argument("--no-aubio", action="store_true", help="leave aubio out")
+    p.add_argument("--no-robust", dest="robust", action="store_false",
+                   help="leave out the columns of method 0 in the noise-robust mode")
     p.add_argument("--jobs", type=int, default=2, help="pieces converted at once (default 2)")
     p.add_argument("--work", help="folder for the rendered sound (default: a temporary folder)")
     p.add_argument("--recordings", help="folder of real recordings with truth (melodies/NAME.wav "
@@ -121,6 +123,7 @@ def main(argv=None):
             args.conditions = args.conditions or "clean"
             args.methods = "0"
             args.no_aubio = True
+            args.robust = False
         melody_files = sorted(glob.glob(os.path.join(args.melodies, "*.mid")))
         if not melody_files:
             return fail("no melody files (*.mid) in " + args.melodies)
@@ -140,6 +143,11 @@ def main(argv=None):
     if args.from_raw:
         with open(args.from_raw, "rb") as f:
             saved = pickle.load(f)
+        # Transcriptions kept without the noise-robust columns are reported without them.
+        first = saved["records"][0]["outputs"] if saved["records"] else {}
+        args.robust = args.robust and all(
+            pipeline.converter_key(pipeline.ROBUST_METHOD, o, True) in outputs
+            for outputs in first.values() for o in onsets)
         return finish(args, saved["records"], saved["extra"], conditions, methods, onsets,
                       floors, saved["seconds"])
     if not os.access(args.converter, os.X_OK):
@@ -156,12 +164,13 @@ def main(argv=None):
     started = time.perf_counter()
     try:
         jobs = [pipeline.Job(m, i, conditions, methods, onsets, not args.no_aubio,
-                             os.path.abspath(args.converter), args.soundfont, work)
+                             os.path.abspath(args.converter), args.soundfont, work, args.robust)
                 for i in instruments for m in melody_files]
         records = pipeline.run_all(jobs, max(1, args.jobs))
         if args.recordings:
             extra_records = recordings.run(args.recordings, os.path.abspath(args.converter),
-                                           methods, onsets, not args.no_aubio, work)
+                                           methods, onsets, not args.no_aubio, work,
+                                           args.robust)
         else:
             extra_records = None
     finally:
@@ -179,7 +188,7 @@ def main(argv=None):
 def finish(args, records, extra_records, conditions, methods, onsets, floors, run_seconds):
     """Delays, scores, the report and the floors."""
     extra = None
-    keys = [pipeline.converter_key(m, o) for m in methods for o in onsets]
+    keys = pipeline.converter_keys(methods, onsets, getattr(args, "robust", False))
     if not args.no_aubio:
         keys.append(pipeline.AUBIO)
     names = [c.name for c in conditions]

@@ -16,13 +16,29 @@ AUBIO = "aubio"
 AUBIO_PITCH = "aubiopitch"
 
 
-def converter_key(method, onset):
-    return ("converter", method, onset)
+ROBUST_METHOD = 0  # the method whose columns are repeated in the noise-robust mode
+
+
+def converter_key(method, onset, robust=False):
+    return ("converter", method, onset, "robust") if robust else ("converter", method, onset)
+
+
+def is_robust(key):
+    return len(key) > 3
+
+
+def converter_keys(methods, onsets, robust):
+    """Every converter column: each method at each onset sensitivity, then method 0 in the
+    noise-robust mode at each, when robust is set and method 0 is run."""
+    keys = [converter_key(m, o) for m in methods for o in onsets]
+    if robust and ROBUST_METHOD in methods:
+        keys += [converter_key(ROBUST_METHOD, o, True) for o in onsets]
+    return keys
 
 
 class Job:
     def __init__(self, melody, instrument, conditions, methods, onsets, with_aubio, converter,
-                 soundfont, work):
+                 soundfont, work, robust=False):
         self.melody = melody
         self.instrument = instrument
         self.conditions = conditions
@@ -32,6 +48,7 @@ class Job:
         self.converter = converter
         self.soundfont = soundfont
         self.work = work
+        self.robust = robust
 
 
 def run_piece(job):
@@ -66,10 +83,9 @@ def _run_piece(job, folder):
             noise_print = os.path.join(folder, "noise.wav")
             render.write_wav(noise_print, alone)
         results = {}
-        for method in job.methods:
-            for onset in job.onsets:
-                results[converter_key(method, onset)] = tools.converter(
-                    job.converter, wav, blocks, method, onset, folder, noise_print)
+        for key in converter_keys(job.methods, job.onsets, job.robust):
+            results[key] = tools.converter(job.converter, wav, blocks, key[1], key[2], folder,
+                                           noise_print, is_robust(key))
         if job.with_aubio:
             # aubio has no noise reduction: the same sound gives the same result.
             if audio_key not in heard:

@@ -11,7 +11,10 @@ from . import scoring
 def label(key, short=False):
     if key == pipeline.AUBIO:
         return "aubio"
-    _, method, onset = key
+    method, onset = key[1], key[2]
+    if pipeline.is_robust(key):
+        return ("m%dR/%d" % (method, onset)) if short else (
+            "method %d noise-robust, onset %d" % (method, onset))
     return ("m%d/%d" % (method, onset)) if short else ("method %d, onset %d" % (method, onset))
 
 

@@ -36,13 +36,16 @@ def block_centres(blocks):
     return (np.arange(blocks) + 0.5) * BLOCK_SECONDS
 
 
-def converter(exe, wav, blocks, method, onset, folder, noise_print=None):
-    """orcantalo-convert at one method and onset sensitivity, scored on its MIDI file: what a
-    synthesizer plays in each block is the state after the block's messages."""
-    mid = os.path.join(folder, "out-m%d-o%d.mid" % (method, onset))
+def converter(exe, wav, blocks, method, onset, folder, noise_print=None, robust=False):
+    """orcantalo-convert at one method and onset sensitivity (in the noise-robust mode when
+    robust is set), scored on its MIDI file: what a synthesizer plays in each block is the state
+    after the block's messages."""
+    mid = os.path.join(folder, "out-m%d-o%d%s.mid" % (method, onset, "-r" if robust else ""))
     command = [exe, wav, "-o", mid, "--method", str(method), "--onset", str(onset), "-q"]
     if noise_print:
         command += ["--noise-print", noise_print]
+    if robust:
+        command.append("--noise-robust")
     _, wall, cpu = _run(command)
     track = midi_track.read_pitch_track(mid)
     os.remove(mid)

@@ -9,11 +9,16 @@ import tempfile
 import time
 import zlib
 
+from . import catalogue
 from . import render
 from . import tools
 
 AUBIO = "aubio"
 AUBIO_PITCH = "aubiopitch"
+# The converter's score file (--score) at the default settings: method 0 at the default onset
+# sensitivity, from the same run as that column.
+SCORE = "score"
+SCORE_SETTINGS = (0, catalogue.DEFAULT_ONSET)
 
 
 def converter_key(method, onset):
@@ -22,7 +27,7 @@ def converter_key(method, onset):
 
 class Job:
     def __init__(self, melody, instrument, conditions, methods, onsets, with_aubio, converter,
-                 soundfont, work):
+                 soundfont, work, with_score=True):
         self.melody = melody
         self.instrument = instrument
         self.conditions = conditions
@@ -32,6 +37,7 @@ class Job:
         self.converter = converter
         self.soundfont = soundfont
         self.work = work
+        self.with_score = with_score
 
 
 def run_piece(job):
@@ -65,11 +71,8 @@ def _run_piece(job, folder):
         if condition.reduction:
             noise_print = os.path.join(folder, "noise.wav")
             render.write_wav(noise_print, alone)
-        results = {}
-        for method in job.methods:
-            for onset in job.onsets:
-                results[converter_key(method, onset)] = tools.converter(
-                    job.converter, wav, blocks, method, onset, folder, noise_print)
+        results = convert(job.converter, wav, blocks, job.methods, job.onsets, job.with_score,
+                          folder, noise_print)
         if job.with_aubio:
             # aubio has no noise reduction: the same sound gives the same result.
             if audio_key not in heard:
@@ -78,6 +81,25 @@ def _run_piece(job, folder):
         outputs[condition.name] = results
     return dict(melody=name, instrument=job.instrument.name, shift=shift,
                 seconds=len(clean) / render.RATE, track=track, truth=truth, outputs=outputs)
+
+
+def convert(exe, wav, blocks, methods, onsets, with_score, folder, noise_print=None):
+    """{key: Output} of the converter at every method and onset sensitivity, and of its score
+    file at SCORE_SETTINGS, taken from that run when it is one of them."""
+    results = {}
+    runs = [(m, o) for m in methods for o in onsets]
+    if with_score and SCORE_SETTINGS not in runs:
+        runs.append(SCORE_SETTINGS)
+    for method, onset in runs:
+        if with_score and (method, onset) == SCORE_SETTINGS:
+            played, score = tools.converter(exe, wav, blocks, method, onset, folder, noise_print,
+                                            score=True)
+            results[SCORE] = score
+        else:
+            played = tools.converter(exe, wav, blocks, method, onset, folder, noise_print)
+        if method in methods and onset in onsets:
+            results[converter_key(method, onset)] = played
+    return results
 
 
 def run_all(jobs, processes, log=sys.stderr):

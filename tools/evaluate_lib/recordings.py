@@ -68,7 +68,7 @@ def notes_track(notes):
                                  [(a, b, p) for a, b, p in sorted(notes)], times[-1])
 
 
-def run(folder, converter, methods, onsets, with_aubio, work):
+def run(folder, converter, methods, onsets, with_aubio, work, with_score=True):
     records = []
     for wav in sorted(glob.glob(os.path.join(folder, "melodies", "*.wav"))):
         base = os.path.splitext(wav)[0]
@@ -83,11 +83,7 @@ def run(folder, converter, methods, onsets, with_aubio, work):
         rate, samples = scipy.io.wavfile.read(wav)
         seconds = len(samples) / float(rate)
         blocks = int(seconds * 44100) // 2048
-        results = {}
-        for method in methods:
-            for onset in onsets:
-                results[pipeline.converter_key(method, onset)] = tools.converter(
-                    converter, wav, blocks, method, onset, work)
+        results = pipeline.convert(converter, wav, blocks, methods, onsets, with_score, work)
         if with_aubio:
             results[pipeline.AUBIO], results[pipeline.AUBIO_PITCH] = tools.aubio(wav, blocks)
         records.append(dict(melody=os.path.basename(base), instrument="recording",

@@ -36,17 +36,29 @@ def block_centres(blocks):
     return (np.arange(blocks) + 0.5) * BLOCK_SECONDS
 
 
-def converter(exe, wav, blocks, method, onset, folder, noise_print=None):
-    """orcantalo-convert at one method and onset sensitivity, scored on its MIDI file: what a
-    synthesizer plays in each block is the state after the block's messages."""
-    mid = os.path.join(folder, "out-m%d-o%d.mid" % (method, onset))
-    command = [exe, wav, "-o", mid, "--method", str(method), "--onset", str(onset), "-q"]
-    if noise_print:
-        command += ["--noise-print", noise_print]
-    _, wall, cpu = _run(command)
+def _file_output(mid, blocks, wall, cpu):
+    """A MIDI file scored as what a synthesizer plays in each block: the state after the
+    block's messages."""
     track = midi_track.read_pitch_track(mid)
     os.remove(mid)
     return Output(track.notes, track.at(block_centres(blocks)).astype(np.float32), wall, cpu)
+
+
+def converter(exe, wav, blocks, method, onset, folder, noise_print=None, score=False):
+    """orcantalo-convert at one method and onset sensitivity, scored on its MIDI file; with
+    `score`, (that, the score file of the same run) with the run's times given to both."""
+    mid = os.path.join(folder, "out-m%d-o%d.mid" % (method, onset))
+    command = [exe, wav, "-o", mid, "--method", str(method), "--onset", str(onset), "-q"]
+    if score:
+        score_mid = os.path.join(folder, "score-m%d-o%d.mid" % (method, onset))
+        command += ["--score", score_mid]
+    if noise_print:
+        command += ["--noise-print", noise_print]
+    _, wall, cpu = _run(command)
+    played = _file_output(mid, blocks, wall, cpu)
+    if not score:
+        return played
+    return played, _file_output(score_mid, blocks, wall, cpu)
 
 
 def aubio_notes(wav):

@@ -1,6 +1,7 @@
 #include "tools/ConvertOptions.h"
 
 #include "app/PresetSettings.h"
+#include "midi/ScoreFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -86,6 +87,25 @@ const std::map<std::string, ValueRule>& ValueOptions()
           [](const std::string& v, ConvertOptions& o) {
               o.outputPath = v;
               return !v.empty() && v != "-";
+          }}},
+        {"--score",
+         {"a file name: the score cannot go to standard output; ./- is a file named -",
+          [](const std::string& v, ConvertOptions& o) {
+              o.scorePath = v;
+              return !v.empty() && v != "-";
+          }}},
+        {"--tempo",
+         {"quarter notes a minute, 20..400",
+          [](const std::string& v, ConvertOptions& o) {
+              o.tempo = score::ParseTempo(v);
+              return o.tempo.has_value();
+          }}},
+        {"--quantize",
+         {"a note value 1/N: 1/1, 1/2, 1/4, 1/8, 1/16, 1/32, 1/64, or the triplet values 1/3, "
+          "1/6, 1/12, 1/24",
+          [](const std::string& v, ConvertOptions& o) {
+              o.gridTicks = score::ParseGrid(v);
+              return o.gridTicks.has_value();
           }}},
         {"--input",
          {"an audio API jack, pulse or alsa, with :DEVICE (part of a device name) after it "
@@ -268,6 +288,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
                     "(--input chooses it; orcantalo-convert converts files)";
         else if (!o.tracePath.empty())
             error = "--trace is an option of orcantalo-convert";
+        else if (!o.scorePath.empty() || o.tempo || o.gridTicks)
+            error = "--score, --tempo and --quantize are options of orcantalo-convert";
         return error.empty() ? std::optional<ConvertOptions>(o) : std::nullopt;
     }
     if (!o.inputApi.empty()) {
@@ -278,8 +300,14 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         error = "no input file given (see --help)";
         return std::nullopt;
     }
-    if (o.tracePath.empty() && o.outputPath.empty()) {
-        error = "nothing to write: give -o FILE.mid and/or --trace FILE (see --help)";
+    if (o.tracePath.empty() && o.outputPath.empty() && o.scorePath.empty()) {
+        error = "nothing to write: give -o FILE.mid, --score FILE.mid and/or --trace FILE (see "
+                "--help)";
+        return std::nullopt;
+    }
+    if ((o.tempo || o.gridTicks) && o.scorePath.empty()) {
+        error = std::string(o.tempo ? "--tempo" : "--quantize") +
+                " sets up the score: give --score FILE.mid";
         return std::nullopt;
     }
     return o;
@@ -329,7 +357,8 @@ std::string SettingsUsage()
 
 std::string ConvertUsage()
 {
-    return "Usage: orcantalo-convert INPUT -o OUTPUT.mid [--trace OUT.csv] [options]\n"
+    return "Usage: orcantalo-convert INPUT [-o OUTPUT.mid] [--score SCORE.mid] [--trace OUT.csv]\n"
+           "                         [options]\n"
            "       orcantalo-convert --list-devices\n"
            "\n"
            "Converts an audio file (any format and rate libsndfile reads; - reads standard\n"
@@ -338,11 +367,23 @@ std::string ConvertUsage()
            "\n"
            "Output (at least one):\n"
            "  -o, --output FILE   Standard MIDI File of everything the MIDI output played\n"
+           "                      (as played: long notes carried by pitch bend, controllers)\n"
+           "  --score FILE        Standard MIDI File of the notes as a score reader writes\n"
+           "                      them: a note for each pitch held and each re-attack, no\n"
+           "                      pitch bend, the converter's delay taken out; for notation\n"
+           "                      programs and sequencers\n"
            "  --trace FILE        one CSV line per 2048-sample block: block (0 = the file's\n"
            "                      first block), kind, note, volume, bendLsb, bendMsb,\n"
            "                      brightness, frequency, level; - writes to standard output\n"
            "  Existing files are replaced only once every output is complete; an output may\n"
-           "  not be an input or the other output.\n"
+           "  not be an input or another output.\n"
+           "\n"
+           "Score (with --score):\n"
+           "  --tempo BPM         quarter notes a minute, 20..400 (default 120); the notes\n"
+           "                      keep their times, the bars are laid over them at this tempo\n"
+           "  --quantize 1/N      snap starts and ends to a grid of 1/N notes: 1/4, 1/8, 1/16,\n"
+           "                      1/32, 1/64 (also 1/1, 1/2 and the triplets 1/3, 1/6, 1/12,\n"
+           "                      1/24); by default the notes keep their times as played\n"
            "\n" +
            SettingsUsage() +
            "\n"

@@ -22,6 +22,7 @@ struct ConvertOptions
     std::string inputDevice; // part of the input device's name
     std::string tracePath;   // empty: no trace; "-": standard output
     std::string outputPath;  // Standard MIDI File; empty: none
+    std::string scorePath;   // the score as a Standard MIDI File; empty: none
     std::string presetPath;  // ".set" file; empty: the panel's defaults
     std::string noisePath;   // background noise alone: noise reduction with its print
 
@@ -44,6 +45,10 @@ struct ConvertOptions
     std::optional<int> volumeChangeMode; // 0 expression, 1 channel volume
     std::optional<int> device;           // play through this device (orcantalo-convert: as well)
 
+    // Score settings (--score only).
+    std::optional<double> tempo;  // quarter notes a minute
+    std::optional<int> gridTicks; // --quantize 1/N as ticks of the score file
+
     bool listDevices = false;
     bool quiet = false;
     bool help = false;
@@ -52,8 +57,8 @@ struct ConvertOptions
 // The options, or nothing with `error` set to one line saying what is wrong: for a value out of
 // range, the option and the range it allows. The engine's ranges (levels, notes, bend range,
 // onset, method, beta) are checked here, so that the engine never refuses a value given. After
-// "--" every argument is a file name. orcantalo-live takes no input file and no trace, and -o
-// (its take) is optional.
+// "--" every argument is a file name. orcantalo-live takes no input file, no trace and no score,
+// and -o (its take) is optional.
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
                                                   std::string& error, Tool tool = Tool::kConvert);
 

@@ -14,6 +14,7 @@
 #include "app/PresetSettings.h"
 #include "audio/FileSource.h"
 #include "base/FileIo.h"
+#include "midi/MidiFileExporter.h"
 #include "midi/SystemMidiDevice.h"
 #include "tools/NoisePrintFile.h"
 #include "tools/RunFiles.h"
@@ -81,6 +82,8 @@ void FileConversion::OnNote(const NoteEvent* event)
     const long long block = self.blocks_++;
     if (self.wantTrace_)
         self.trace_ += TraceLine(block, *event);
+    if (self.wantScore_)
+        self.score_.Record(*event);
     self.Hear(*event);
     self.midi_->Play(*event);
 }
@@ -176,6 +179,7 @@ int FileConversion::Run(const ConvertOptions& o)
     if (!Prepare(o) || !CreateOutputs(o) || !TakeNoisePrint(o))
         return 1;
     wantTrace_ = !o.tracePath.empty();
+    wantScore_ = !o.scorePath.empty();
 
     auto source = std::make_unique<FileSource>(o.input, FileSource::Pace::Fast);
     source_ = source.get();
@@ -319,6 +323,11 @@ bool FileConversion::CreateOutputs(const ConvertOptions& o)
         if (midiFile_ < 0)
             return false;
     }
+    if (!o.scorePath.empty()) {
+        scoreFile_ = outputs_.Create(o.scorePath, "cannot write score file " + o.scorePath);
+        if (scoreFile_ < 0)
+            return false;
+    }
     if (!o.tracePath.empty() && o.tracePath != "-") {
         traceFile_ = outputs_.Create(o.tracePath, "cannot write trace file " + o.tracePath);
         if (traceFile_ < 0)
@@ -336,6 +345,17 @@ bool FileConversion::WriteOutputs(const ConvertOptions& o)
             outputs_.DiscardAll();
             return false;
         }
+    }
+    if (scoreFile_ >= 0) {
+        score::ScoreFileSettings score;
+        score.tempo = o.tempo.value_or(score::kDefaultTempo);
+        score.gridTicks = o.gridTicks.value_or(0);
+        score.channel = settings_.midi.channel;
+        score.program = settings_.midi.program;
+        score.octave = settings_.midi.octave;
+        score.trackName = MidiFileExporter::MakeTrackNameText(MidiFileExporter::LoginName());
+        if (!outputs_.Write(scoreFile_, score_.BuildFile(score)))
+            return false;
     }
     const auto* trace = reinterpret_cast<const std::uint8_t*>(trace_.data());
     if (traceFile_ >= 0 && !outputs_.Write(traceFile_, std::span(trace, trace_.size())))

@@ -13,6 +13,7 @@
 
 #include "base/Messages.h"
 #include "engine/ConverterEngine.h"
+#include "midi/ScoreExporter.h"
 #include "tools/ConvertOptions.h"
 #include "tools/MidiSession.h"
 #include "tools/OutputFiles.h"
@@ -70,8 +71,10 @@ private:
     OutputFiles outputs_;
     int midiFile_ = -1; // output numbers; -1: none
     int traceFile_ = -1;
+    int scoreFile_ = -1;
     RunSettings settings_;
     bool wantTrace_ = false;
+    bool wantScore_ = false;
     bool progress_ = false;
 
     std::unique_ptr<SystemMidiDevice> device_; // only with --device
@@ -80,6 +83,7 @@ private:
     FileSource* source_ = nullptr; // owned by the engine's capture device
     std::unique_ptr<ConverterEngine> engine_;
     std::string trace_;
+    ScoreExporter score_; // the records of the run, for --score
     std::atomic<long long> blocks_{0};
     // What the engine heard, to tell why there are no notes: the capture thread's until the
     // engine is gone.

@@ -132,6 +132,8 @@ std::string CheckRunFiles(const ConvertOptions& o)
         problem = CheckInput("--noise-print " + o.noisePath, o.noisePath, false, inputs);
     if (problem.empty() && !o.outputPath.empty())
         problem = CheckOutput("-o " + o.outputPath, o.outputPath, false, outputs);
+    if (problem.empty() && !o.scorePath.empty())
+        problem = CheckOutput("--score " + o.scorePath, o.scorePath, false, outputs);
     if (problem.empty() && !o.tracePath.empty())
         problem = CheckOutput("--trace " + o.tracePath, o.tracePath, true, outputs);
     if (!problem.empty())

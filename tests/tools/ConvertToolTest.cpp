@@ -147,6 +147,14 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
                             error);
     ASSERT_TRUE(o) << error;
 
+    // The score alone is enough to write, with its tempo and grid.
+    o = ParseConvertOptions({"in.wav", "--score", "s.mid", "--tempo", "92.5", "--quantize=1/16"},
+                            error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->scorePath, "s.mid");
+    EXPECT_EQ(o->tempo, 92.5);
+    EXPECT_EQ(o->gridTicks, 120);
+
     // After -- every argument is a file name, however it begins.
     o = ParseConvertOptions({"--trace", "-", "--", "-x.wav"}, error);
     ASSERT_TRUE(o) << error;
@@ -173,6 +181,12 @@ TEST(ConvertOptions, OptionsAreTakenAndErrorsSayWhatIsWrong)
         {{"in.wav", "-o", "x.mid", "--device", "-2"}, "--device"},
         {{"in.wav", "-o", "-"}, "--output: \"-\" (a file name: the MIDI file cannot go to"},
         {{"in.wav", "-o", "x.mid", "--beta", "0.001"}, "--method 2 only"},
+        {{"in.wav", "--score", "-"}, "--score: \"-\" (a file name: the score cannot go to"},
+        {{"in.wav", "--score", "s.mid", "--tempo", "500"},
+         "--tempo: \"500\" (quarter notes a minute, 20..400)"},
+        {{"in.wav", "--score", "s.mid", "--quantize", "1/5"}, "--quantize: \"1/5\" (a note value"},
+        {{"in.wav", "-o", "x.mid", "--tempo", "100"}, "--tempo sets up the score: give --score"},
+        {{"in.wav", "-o", "x.mid", "--quantize", "1/8"}, "--quantize sets up the score"},
         {{"a.wav", "b.wav", "--trace", "-"}, "more than one input"},
         {{"--trace", "-", "--", "a.wav", "b.wav"}, "more than one input"},
         {{"--trace", "-", "--"}, "no input file"},
@@ -653,6 +667,9 @@ TEST_F(ConvertTool, AnOutputThatIsAnInputOrTheOtherOutputIsRefused)
         {in + " --trace " + noiseLink + " --noise-print " + noise, "--trace " + noiseLink,
          "--noise-print " + noise},
         {in + " -o " + mid + " --trace " + mid, "-o " + mid, "--trace " + mid},
+        {in + " -o " + mid + " --score " + mid, "-o " + mid, "--score " + mid},
+        {in + " --score " + link, "--score " + link, "the input " + in},
+        {in + " --score " + made + " --trace " + later, "--score " + made, "--trace " + later},
         {in + " -o " + fresh + " --trace " + roundabout, "-o " + fresh, "--trace " + roundabout},
         {in + " -o " + later + " --trace " + made, "-o " + later, "--trace " + made},
         {"- -o " + link, "-o " + link, "the input - (standard input)", " < " + in},

@@ -228,6 +228,7 @@ TEST(LiveOptions, TheCommandLineTakesTheInputAndRefusesWhatBelongsToFiles)
     const std::pair<std::vector<std::string>, std::string> refused[] = {
         {{"song.wav"}, "takes no input file"},
         {{"--trace", "t.csv"}, "--trace is an option of orcantalo-convert"},
+        {{"--score", "s.mid"}, "--score, --tempo and --quantize are options of orcantalo-convert"},
         {{"--input", "coreaudio"}, "invalid value for --input"},
         {{"--onset", "27"}, "0..26"},
     };

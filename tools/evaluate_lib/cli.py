@@ -43,6 +43,9 @@ def parse_args(argv):
     p.add_argument("--no-aubio", action="store_true", help="leave aubio out")
     p.add_argument("--no-robust", dest="robust", action="store_false",
                    help="leave out the columns of method 0 in the noise-robust mode")
+    p.add_argument("--no-score", action="store_true",
+                   help="leave out the converter's score file (--score at method %d, onset %d)" %
+                        pipeline.SCORE_SETTINGS)
     p.add_argument("--jobs", type=int, default=2, help="pieces converted at once (default 2)")
     p.add_argument("--work", help="folder for the rendered sound (default: a temporary folder)")
     p.add_argument("--recordings", help="folder of real recordings with truth (melodies/NAME.wav "
@@ -53,7 +56,8 @@ def parse_args(argv):
     p.add_argument("--floor", action="append", default=[], metavar="METRIC=VALUE",
                    help="fail (exit 1) when method 0's overall score falls below VALUE (0..1); "
                         "METRIC is frame or notes (at the default onset sensitivity) or "
-                        "notes-max (at the maximum); the first condition is checked")
+                        "notes-max (at the maximum), or score (the score file's note "
+                        "F-measure); the first condition is checked")
     p.add_argument("--save-raw", metavar="FILE",
                    help="keep every transcription of the run in FILE (Python pickle)")
     p.add_argument("--from-raw", metavar="FILE",
@@ -95,8 +99,8 @@ def parse_floors(items):
     floors = {}
     for item in items:
         metric, _, value = item.partition("=")
-        if metric not in ("frame", "notes", "notes-max"):
-            raise ValueError("unknown floor metric %r (frame, notes, notes-max)" % metric)
+        if metric not in ("frame", "notes", "notes-max", "score"):
+            raise ValueError("unknown floor metric %r (frame, notes, notes-max, score)" % metric)
         floors[metric] = float(value)
     return floors
 
@@ -164,13 +168,14 @@ def main(argv=None):
     started = time.perf_counter()
     try:
         jobs = [pipeline.Job(m, i, conditions, methods, onsets, not args.no_aubio,
-                             os.path.abspath(args.converter), args.soundfont, work, args.robust)
+                             os.path.abspath(args.converter), args.soundfont, work, args.robust,
+                             not args.no_score)
                 for i in instruments for m in melody_files]
         records = pipeline.run_all(jobs, max(1, args.jobs))
         if args.recordings:
             extra_records = recordings.run(args.recordings, os.path.abspath(args.converter),
                                            methods, onsets, not args.no_aubio, work,
-                                           args.robust)
+                                           args.robust, not args.no_score)
         else:
             extra_records = None
     finally:
@@ -189,6 +194,9 @@ def finish(args, records, extra_records, conditions, methods, onsets, floors, ru
     """Delays, scores, the report and the floors."""
     extra = None
     keys = pipeline.converter_keys(methods, onsets, getattr(args, "robust", False))
+    if not args.no_score and all(pipeline.SCORE in r["outputs"][conditions[0].name]
+                                 for r in records):
+        keys.append(pipeline.SCORE)
     if not args.no_aubio:
         keys.append(pipeline.AUBIO)
     names = [c.name for c in conditions]
@@ -253,7 +261,8 @@ def finish(args, records, extra_records, conditions, methods, onsets, floors, ru
                         "frame accuracy"),
               "notes": (pipeline.converter_key(0, catalogue.DEFAULT_ONSET), "F", "note F-measure"),
               "notes-max": (pipeline.converter_key(0, catalogue.MAX_ONSET), "F",
-                            "note F-measure")}
+                            "note F-measure"),
+              "score": (pipeline.SCORE, "F", "note F-measure")}
     for metric, floor in floors.items():
         key, field, what = checks[metric]
         if key not in table[first]:

@@ -9,11 +9,16 @@ import tempfile
 import time
 import zlib
 
+from . import catalogue
 from . import render
 from . import tools
 
 AUBIO = "aubio"
 AUBIO_PITCH = "aubiopitch"
+# The converter's score file (--score) at the default settings: method 0 at the default onset
+# sensitivity, from the same run as that column.
+SCORE = "score"
+SCORE_SETTINGS = (0, catalogue.DEFAULT_ONSET)
 
 
 ROBUST_METHOD = 0  # the method whose columns are repeated in the noise-robust mode
@@ -38,7 +43,7 @@ def converter_keys(methods, onsets, robust):
 
 class Job:
     def __init__(self, melody, instrument, conditions, methods, onsets, with_aubio, converter,
-                 soundfont, work, robust=False):
+                 soundfont, work, robust=False, with_score=True):
         self.melody = melody
         self.instrument = instrument
         self.conditions = conditions
@@ -49,6 +54,7 @@ class Job:
         self.soundfont = soundfont
         self.work = work
         self.robust = robust
+        self.with_score = with_score
 
 
 def run_piece(job):
@@ -82,10 +88,8 @@ def _run_piece(job, folder):
         if condition.reduction:
             noise_print = os.path.join(folder, "noise.wav")
             render.write_wav(noise_print, alone)
-        results = {}
-        for key in converter_keys(job.methods, job.onsets, job.robust):
-            results[key] = tools.converter(job.converter, wav, blocks, key[1], key[2], folder,
-                                           noise_print, is_robust(key))
+        results = convert(job.converter, wav, blocks, job.methods, job.onsets, job.with_score,
+                          folder, noise_print, job.robust)
         if job.with_aubio:
             # aubio has no noise reduction: the same sound gives the same result.
             if audio_key not in heard:
@@ -94,6 +98,31 @@ def _run_piece(job, folder):
         outputs[condition.name] = results
     return dict(melody=name, instrument=job.instrument.name, shift=shift,
                 seconds=len(clean) / render.RATE, track=track, truth=truth, outputs=outputs)
+
+
+def convert(exe, wav, blocks, methods, onsets, with_score, folder, noise_print=None,
+            robust=False):
+    """{key: Output} of the converter at every method and onset sensitivity, of its score file at
+    SCORE_SETTINGS, taken from that run when it is one of them, and, when robust is set, of
+    method 0 in the noise-robust mode at each onset sensitivity."""
+    results = {}
+    runs = [(m, o) for m in methods for o in onsets]
+    if with_score and SCORE_SETTINGS not in runs:
+        runs.append(SCORE_SETTINGS)
+    for method, onset in runs:
+        if with_score and (method, onset) == SCORE_SETTINGS:
+            played, score = tools.converter(exe, wav, blocks, method, onset, folder, noise_print,
+                                            score=True)
+            results[SCORE] = score
+        else:
+            played = tools.converter(exe, wav, blocks, method, onset, folder, noise_print)
+        if method in methods and onset in onsets:
+            results[converter_key(method, onset)] = played
+    for key in converter_keys(methods, onsets, robust):
+        if is_robust(key):
+            results[key] = tools.converter(exe, wav, blocks, key[1], key[2], folder, noise_print,
+                                           robust=True)
+    return results
 
 
 def run_all(jobs, processes, log=sys.stderr):

@@ -68,7 +68,7 @@ def notes_track(notes):
                                  [(a, b, p) for a, b, p in sorted(notes)], times[-1])
 
 
-def run(folder, converter, methods, onsets, with_aubio, work, robust=False):
+def run(folder, converter, methods, onsets, with_aubio, work, robust=False, with_score=True):
     records = []
     for wav in sorted(glob.glob(os.path.join(folder, "melodies", "*.wav"))):
         base = os.path.splitext(wav)[0]
@@ -83,10 +83,8 @@ def run(folder, converter, methods, onsets, with_aubio, work, robust=False):
         rate, samples = scipy.io.wavfile.read(wav)
         seconds = len(samples) / float(rate)
         blocks = int(seconds * 44100) // 2048
-        results = {}
-        for key in pipeline.converter_keys(methods, onsets, robust):
-            results[key] = tools.converter(converter, wav, blocks, key[1], key[2], work,
-                                           robust=pipeline.is_robust(key))
+        results = pipeline.convert(converter, wav, blocks, methods, onsets, with_score, work,
+                                   robust=robust)
         if with_aubio:
             results[pipeline.AUBIO], results[pipeline.AUBIO_PITCH] = tools.aubio(wav, blocks)
         records.append(dict(melody=os.path.basename(base), instrument="recording",

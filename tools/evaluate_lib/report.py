@@ -11,6 +11,8 @@ from . import scoring
 def label(key, short=False):
     if key == pipeline.AUBIO:
         return "aubio"
+    if key == pipeline.SCORE:
+        return "score" if short else "score file (method %d, onset %d)" % pipeline.SCORE_SETTINGS
     method, onset = key[1], key[2]
     if pipeline.is_robust(key):
         return ("m%dR/%d" % (method, onset)) if short else (
@@ -78,6 +80,9 @@ def detail_table(condition, per_key, keys, records, reused):
                 cpu(records, condition, key), cpu(records, condition, pipeline.AUBIO_PITCH))
             if reused:
                 timing = "(same sound as %s) | " % reused
+        elif key == pipeline.SCORE:
+            timing = "(in the run of %s) | " % label(
+                pipeline.converter_key(*pipeline.SCORE_SETTINGS))
         lines.append("| %s | " % label(key) +
                      " | ".join(pct(mean(s, m), 1) for m in scoring.METRICS) +
                      " | " + timing + " |")
@@ -129,8 +134,10 @@ def markdown(title, setup_lines, records, conditions, keys, lags, table, unalign
 
     out += ["## Overall means per condition", "",
             "Each cell: frame accuracy / note F-measure (onsets within 50 ms, pitch within 50 "
-            "cents), in %. Columns: `mK/N` is the converter with method K at onset sensitivity "
-            "N; aubio is `aubionotes` for notes and `aubiopitch` for frames.", ""]
+            "cents), in %%. Columns: `mK/N` is the converter's MIDI file (as played) with method K "
+            "at onset sensitivity N; score is its score file (`--score`) at method %d, onset %d; "
+            "aubio is `aubionotes` for notes and `aubiopitch` for frames." %
+            pipeline.SCORE_SETTINGS, ""]
     out += summary_table(table, conditions, keys)
 
     out += ["", "## Fixed delay", "",

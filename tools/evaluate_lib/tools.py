@@ -36,20 +36,34 @@ def block_centres(blocks):
     return (np.arange(blocks) + 0.5) * BLOCK_SECONDS
 
 
-def converter(exe, wav, blocks, method, onset, folder, noise_print=None, robust=False):
+def _file_output(mid, blocks, wall, cpu):
+    """A MIDI file scored as what a synthesizer plays in each block: the state after the
+    block's messages."""
+    track = midi_track.read_pitch_track(mid)
+    os.remove(mid)
+    return Output(track.notes, track.at(block_centres(blocks)).astype(np.float32), wall, cpu)
+
+
+def converter(exe, wav, blocks, method, onset, folder, noise_print=None, score=False,
+              robust=False):
     """orcantalo-convert at one method and onset sensitivity (in the noise-robust mode when
-    robust is set), scored on its MIDI file: what a synthesizer plays in each block is the state
-    after the block's messages."""
-    mid = os.path.join(folder, "out-m%d-o%d%s.mid" % (method, onset, "-r" if robust else ""))
+    robust is set), scored on its MIDI file; with `score`, (that, the score file of the same run)
+    with the run's times given to both."""
+    name = "m%d-o%d%s" % (method, onset, "-r" if robust else "")
+    mid = os.path.join(folder, "out-%s.mid" % name)
     command = [exe, wav, "-o", mid, "--method", str(method), "--onset", str(onset), "-q"]
+    if score:
+        score_mid = os.path.join(folder, "score-%s.mid" % name)
+        command += ["--score", score_mid]
     if noise_print:
         command += ["--noise-print", noise_print]
     if robust:
         command.append("--noise-robust")
     _, wall, cpu = _run(command)
-    track = midi_track.read_pitch_track(mid)
-    os.remove(mid)
-    return Output(track.notes, track.at(block_centres(blocks)).astype(np.float32), wall, cpu)
+    played = _file_output(mid, blocks, wall, cpu)
+    if not score:
+        return played
+    return played, _file_output(score_mid, blocks, wall, cpu)
 
 
 def aubio_notes(wav):

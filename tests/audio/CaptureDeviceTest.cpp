@@ -241,13 +241,13 @@ TEST_F(CaptureDeviceTest, DestructionWhileRunningStopsWaitsAndReleases)
 
     device.reset();
 
-    // Both reports arrived before the destructor returned: the thread has ended.
+    // Both reports arrived before the destructor returned: the thread has ended. The stop's own
+    // report and the ending thread's may come in either order.
     const auto calls_ = client.Calls();
     ASSERT_EQ(calls_.size(), 4u);
     EXPECT_EQ(calls_[2].what, "stopped");
-    EXPECT_TRUE(calls_[2].onOwnerThread);
     EXPECT_EQ(calls_[3].what, "stopped");
-    EXPECT_FALSE(calls_[3].onOwnerThread);
+    EXPECT_NE(calls_[2].onOwnerThread, calls_[3].onOwnerThread);
     EXPECT_EQ(calls->release.load(), 1);
     EXPECT_EQ(calls->destroyed.load(), 1);
 }

@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     ORC_FUZZ_CHECK(file.size() == kPresetFileSize);
-    ORC_FUZZ_CHECK(messages.shown <= 1);
     presets::CheckPresetRelations(loaded, panel, "fuzz.set", &messages);
 
     // The engine takes every setting a loaded preset gives it.

@@ -157,7 +157,9 @@ TEST_F(JackMidiPortTest, PortThatHasGoneFailsToOpenAndTheCaptureGoesOn)
 
 TEST_F(JackMidiPortTest, PortThatGoesAwayWhilePlayingLeavesTheCaptureRecordingAndTheExportWhole)
 {
-    auto leaving = std::make_unique<JackTestClient>("orc-vanishing");
+    // A name of its own each time: a client of a name that has just gone may still be listed.
+    static int round = 0;
+    auto leaving = std::make_unique<JackTestClient>("orc-vanishing-" + std::to_string(++round));
     ASSERT_TRUE(leaving->Ok());
     SystemMidiDevice list;
     const std::string name = leaving->MidiInputName() + " (JACK)";
@@ -192,7 +194,15 @@ TEST_F(JackMidiPortTest, PortThatGoesAwayWhilePlayingLeavesTheCaptureRecordingAn
         }
     };
     play(60);
-    ASSERT_TRUE(leaving->WaitForMessages(10, kArrival)) << "the port never heard the note";
+    // The note goes on until the port has heard something: a port just connected may take a
+    // few cycles to deliver.
+    const auto deadline = std::chrono::steady_clock::now() + kArrival;
+    while (!leaving->WaitForMessages(1, 20ms) && std::chrono::steady_clock::now() < deadline) {
+        for (MidiOutput* o : {&out, &unplugged}) {
+            o->ApplyEvent(Report(0, 60, 100, 0, 64));
+        }
+    }
+    ASSERT_TRUE(leaving->WaitForMessages(1, 0ms)) << "the port never heard the note";
     const std::int32_t before = capture.CapturedBytes();
     const std::int32_t referenceBefore = reference.CapturedBytes();
     leaving.reset();

@@ -28,6 +28,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The address and thread sanitizers keep freed memory and shadows of their own; the address
+// sanitizer finds leaks itself.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct FaultSink : ConverterSink
 {
     FaultSink() { current = this; }
@@ -143,10 +151,13 @@ TEST(LiveFaults, StartAndStopOverAndOverNeitherHangsNorLeaksNorReportsLate)
     EXPECT_EQ(sink.errorCount, 0) << "last error " << sink.lastError;
     EXPECT_EQ(engine->IsConverting(), 0);
     // libjack and RtAudio keep no more per cycle: a leak of a few hundred bytes per cycle
-    // would show over the cycles after the first tenth.
-    EXPECT_LT(residentAtEnd - residentAtTenth, 2048)
-        << residentAtTenth << " KiB after a tenth of " << cycles << " cycles, " << residentAtEnd
-        << " KiB at the end";
+    // would show over the cycles after the first tenth. Under a sanitizer the resident size
+    // says nothing of leaks.
+    if (!kSanitized) {
+        EXPECT_LT(residentAtEnd - residentAtTenth, 2048)
+            << residentAtTenth << " KiB after a tenth of " << cycles << " cycles, " << residentAtEnd
+            << " KiB at the end";
+    }
     std::printf("%d start/stop cycles, %d records, resident %ld KiB after a tenth, %ld KiB at the "
                 "end\n",
                 cycles, sink.records.load(), residentAtTenth, residentAtEnd);

@@ -223,6 +223,8 @@ void MainPanel::OnNoisePrintCaptured(const double* print11025, const double* pri
 
 void MainPanel::OnConverterError(int code)
 {
+    if (code == errors::kCaptureRead)
+        inputFailed_.store(true, std::memory_order_release);
     if (OnWindowThread()) {
         ShowConverterError(deferred_, code);
         return;
@@ -347,6 +349,8 @@ void MainPanel::TurnOn()
         return;
     running_ = true;
     view_.SetSwitchOn(true);
+    if (engine_ && inputFailed_.exchange(false, std::memory_order_acq_rel))
+        engine_.reset(); // its capture thread has ended with the failure
     if (!engine_)
         CreateConverter();
     // Nothing of the last run may be taken for this one: its capture thread has ended before

@@ -245,6 +245,9 @@ private:
                                                // take
     bool shutDown_ = false;
     std::atomic<std::uint64_t> run_{0}; // the run the converter's callbacks belong to
+    // The sound input failed while capturing (its device or JACK server gone): the converter
+    // made on it cannot start it again, so the next start makes a new one.
+    std::atomic<bool> inputFailed_{false};
     std::uint64_t reportsApplied_ = 0;
     int automaticSaves_ = 0;
     bool measuring_ = false;

@@ -116,7 +116,9 @@ void ConverterEngine::AnalyzeFrame()
         event.bendLsb = 128;
         event.bendMsb = 64;
     } else {
-        event.note = event.kind != 0 ? static_cast<std::uint8_t>(notes::Rnd(note)) : previous.note;
+        // A pitch outside the MIDI range gives no note, and so a silent record (below).
+        event.note =
+            event.kind != 0 ? static_cast<std::uint8_t>(notes::NoteNumber(note)) : previous.note;
         const int bend = notes::BendValue(note, event.note, bendRange);
         event.bendLsb = static_cast<std::uint8_t>(bend % 128);
         event.bendMsb = static_cast<std::uint8_t>(bend / 128);

@@ -29,6 +29,12 @@ long long Rnd(double x)
     return static_cast<long long>(std::floor(x + 0.5));
 }
 
+int NoteNumber(double n)
+{
+    const long long note = Rnd(n);
+    return note >= 1 && note <= 127 ? static_cast<int>(note) : 0;
+}
+
 double ResolvePitchJump(double previousFrequency, double frequency, const double* rawSpectrum,
                         double lowBin)
 {

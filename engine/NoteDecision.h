@@ -10,6 +10,10 @@ double FractionalNote(double frequency);
 // rnd(x) = floor(x + 0.5) as an integer; 0 for a value that is not finite.
 long long Rnd(double x);
 
+// The MIDI note of fractional note n, rnd(n), when it is 1..127; 0 (no note) for a pitch outside
+// the MIDI range, which a sounding phase can step to (a subharmonic of a few Hz while it sounds).
+int NoteNumber(double n);
+
 // The new frequency, or the previous one when the strongest peak of the raw spectrum (bins
 // truncate(lowBin)..1023) lies below half the new estimate but not below half the previous one.
 // A new frequency of 0 stays 0.

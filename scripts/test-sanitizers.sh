@@ -3,6 +3,9 @@
 # thread sanitizer, each in a build folder of its own, and runs the tests under them (see below
 # for the few left out). Not part of the test command:
 #   bash scripts/test-sanitizers.sh [address|thread]   (both when no argument is given)
+# ORC_SANITIZE_TARGETS (the build targets), ORC_SANITIZE_TESTS (a CTest name pattern of the tests
+# to run) and ORC_SANITIZE_SKIP (a pattern of tests to leave out) narrow a run to part of the
+# suite, as .ci/run does.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" >/dev/null
@@ -15,7 +18,12 @@ run_variant() {
         cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORC_SANITIZE="$sanitize" \
             -DORC_BUILD_BENCH=OFF >/dev/null
     fi
-    cmake --build "$build" --parallel "$(nproc)"
+    local targets=()
+    [[ -z "${ORC_SANITIZE_TARGETS:-}" ]] || targets=(--target ${ORC_SANITIZE_TARGETS})
+    cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+    local tests=()
+    [[ -z "${ORC_SANITIZE_TESTS:-}" ]] || tests=(-R "${ORC_SANITIZE_TESTS}")
+    [[ -z "${ORC_SANITIZE_SKIP:-}" ]] || exclude="$exclude|${ORC_SANITIZE_SKIP}"
     (
         cd "$build"
         # libjack and RtMidi keep some memory to the end of the process; a failure ends the run.
@@ -23,7 +31,7 @@ run_variant() {
         export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
-        ctest --output-on-failure --parallel "$(nproc)" -E "$exclude" --timeout 600
+        ctest --output-on-failure --parallel "$(nproc)" -E "$exclude" "${tests[@]}" --timeout 600
     )
 }
 

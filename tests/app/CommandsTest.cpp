@@ -305,6 +305,30 @@ private slots:
         QVERIFY(!panel.IsCommandChecked(kMidiOut));
     }
 
+    void anInputThatFailedWhileCapturingIsOpenedAfreshAtTheNextStart()
+    {
+        Bench bench(folder_);
+        MainPanel& panel = *bench.panel;
+        panel.TurnOn();
+        QVERIFY(panel.Running());
+        test::FakeCaptureSource* failed = bench.source;
+        QVERIFY(failed != nullptr);
+        failed->failPosition = true; // the JACK server or the device has gone
+        failed->Notify();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.Running(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.messages.StringNumbers(), std::vector<int>{61261}, 5000);
+
+        // On again: a new input, which captures, and no further error.
+        panel.TurnOn();
+        QVERIFY(panel.Running());
+        QVERIFY(bench.source != failed);
+        QTest::qWait(300);
+        QVERIFY(panel.Running());
+        QVERIFY(panel.Engine()->IsConverting());
+        QCOMPARE(bench.messages.StringNumbers(), std::vector<int>{61261});
+        panel.TurnOff();
+    }
+
     void choosingTheInstrumentInUseSendsItAgain()
     {
         using namespace commands;

@@ -393,8 +393,10 @@ private slots:
                 QVERIFY(panel.Running());
                 QVERIFY(view.switchOn);
                 QVERIFY(panel.Engine()->IsConverting());
-                // The new run's reports arrive (later on a busy machine).
+                // The new run's first report may take longer than the wait on a loaded machine
+                // or under a sanitizer; it must come, and the run must still be on.
                 QTRY_VERIFY_WITH_TIMEOUT(panel.ReportsApplied() > applied, 5000);
+                QVERIFY(panel.Running());
                 panel.TurnOff();
             }
             panel.TurnOn();

@@ -179,6 +179,31 @@ TEST(NoteDecision, FractionalNoteAndRounding)
     EXPECT_EQ(notes::Rnd(-kInf), 0);
 }
 
+TEST(NoteDecision, APitchOutsideTheMidiRangeIsNoNote)
+{
+    // A sounding phase may step to any pitch the estimator gives; its note byte must never wrap.
+    struct Case
+    {
+        double n;
+        int note;
+    };
+    const Case cases[] = {
+        {notes::FractionalNote(6.569), 0}, // about -3.8: was reported as note 252
+        {-0.6, 0},
+        {0.49, 0},
+        {0.5, 1},
+        {notes::FractionalNote(440.0), 69},
+        {127.49, 127},
+        {127.5, 0},
+        {300.0, 0},
+        {-kInf, 0},
+        {kInf, 0},
+        {std::nan(""), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notes::NoteNumber(c.n), c.note) << c.n;
+}
+
 TEST(NoteDecision, BendIsLimitedToFourteenBits)
 {
     struct Case

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,13 +10,15 @@
 #include <vector>
 
 #include "JackServerFixture.h"
-#include "tests/support/JackTestClient.h"
 #include "engine/NoteEvent.h"
 #include "midi/MidiCapture.h"
+#include "midi/MidiFileExporter.h"
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidiDevice.h"
 #include "tests/support/JackServer.h"
+#include "tests/support/JackTestClient.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/StandardMidiFile.h"
 
 namespace cantalo {
 namespace {
@@ -151,6 +154,83 @@ TEST_F(JackMidiPortTest, PortThatHasGoneFailsToOpenAndTheCaptureGoesOn)
     EXPECT_EQ(presenter.StringNumbers(), std::vector<int>{61290});
     // Program change (3 bytes), the three bend range controllers and brightness (4 each).
     EXPECT_EQ(capture.CapturedBytes(), 3 + 4 * 4);
+}
+
+TEST_F(JackMidiPortTest, PortThatGoesAwayWhilePlayingLeavesTheCaptureRecordingAndTheExportWhole)
+{
+    // A name of its own each time: a client of a name that has just gone may still be listed.
+    static int round = 0;
+    auto leaving = std::make_unique<JackTestClient>("orc-vanishing-" + std::to_string(++round));
+    ASSERT_TRUE(leaving->Ok());
+    SystemMidiDevice list;
+    const std::string name = leaving->MidiInputName() + " (JACK)";
+    int id = 0;
+    while (id < list.DeviceCount() && list.DeviceName(id) != name) {
+        ++id;
+    }
+    ASSERT_LT(id, list.DeviceCount()) << name << " is not listed";
+    MidiOutput out(&list, &capture, &presenter);
+    MidiFileExporter exporter(capture);
+    exporter.BuildPrefix(30, "test");
+    out.ApplyPreference(id, 0, 0);
+    ASSERT_TRUE(out.DeviceOpen());
+
+    // The same reports go to an output without a device: what the port's loss does to the
+    // capture shows as a difference between the two.
+    MidiCapture reference;
+    reference.Start();
+    MidiOutput unplugged(nullptr, &reference, nullptr);
+
+    // A note with its bends and silent frames around it, before and after the port goes.
+    const auto play = [&](std::uint8_t note) {
+        for (MidiOutput* o : {&out, &unplugged}) {
+            for (int frame = 0; frame < 20; ++frame) {
+                o->ApplyEvent(Report(frame == 0 ? 1 : 0, note,
+                                     static_cast<std::uint8_t>(90 + frame), 0,
+                                     static_cast<std::uint8_t>(60 + frame % 8)));
+            }
+            for (int frame = 0; frame < 5; ++frame) {
+                o->ApplyEvent(Report(0, 0, 0, 0, 64));
+            }
+        }
+    };
+    play(60);
+    // The note goes on until the port has heard something: a port just connected may take a
+    // few cycles to deliver.
+    const auto deadline = std::chrono::steady_clock::now() + kArrival;
+    while (!leaving->WaitForMessages(1, 20ms) && std::chrono::steady_clock::now() < deadline) {
+        for (MidiOutput* o : {&out, &unplugged}) {
+            o->ApplyEvent(Report(0, 60, 100, 0, 64));
+        }
+    }
+    ASSERT_TRUE(leaving->WaitForMessages(1, 0ms)) << "the port never heard the note";
+    const std::int32_t before = capture.CapturedBytes();
+    const std::int32_t referenceBefore = reference.CapturedBytes();
+    leaving.reset();
+    std::this_thread::sleep_for(100ms);
+    play(64);
+    out.Silence();
+    unplugged.Silence();
+
+    EXPECT_GT(capture.CapturedBytes() - before, 20 * 5);
+    EXPECT_EQ(capture.CapturedBytes() - before, reference.CapturedBytes() - referenceBefore);
+    const std::vector<std::uint8_t> file = exporter.BuildFile();
+    const test::MidiFile parsed = test::ParseMidiFile(file);
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.tracks.size(), 2u);
+    EXPECT_EQ(parsed.tracks[1].length, static_cast<std::uint32_t>(capture.CapturedBytes()) + 19);
+    std::vector<int> notesOn;
+    for (const test::MidiFileEvent& e : parsed.tracks[1].events) {
+        if (e.status == 0x90 && e.data2 > 0) {
+            notesOn.push_back(e.data1);
+        }
+    }
+    // Note 60 (again, when the port took a while to hear it), then 64 after the port went.
+    ASSERT_GE(notesOn.size(), 2u);
+    EXPECT_EQ(notesOn.back(), 64);
+    EXPECT_EQ(std::count(notesOn.begin(), notesOn.end(), 60), notesOn.size() - 1);
+    EXPECT_EQ(parsed.tracks[1].events.back().status, 0xFF);
+    EXPECT_EQ(parsed.tracks[1].events.back().data1, 0x2F);
 }
 
 TEST(JackServerGone, VirtualPortWhoseServerHasGoneClosesWithoutHarm)

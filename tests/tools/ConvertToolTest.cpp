@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -893,4 +894,142 @@ TEST_F(ConvertTool, NoiseRobustModeKeepsALowVoiceBesideTheHumItsPrintTakesOut)
     EXPECT_LT(blocksOfA2(shape.output), 32);
     EXPECT_GT(blocksOfA2(power.output), 58);
     EXPECT_EQ(Lines(power.output).size(), Lines(shape.output).size());
+}
+
+namespace {
+
+// A canonical WAV file: the 44-byte header with the given fields, then `data` as it is.
+std::string WavBytes(std::uint32_t rate, std::uint16_t format, std::uint16_t bits,
+                     std::uint32_t dataBytes, const std::string& data)
+{
+    std::string out;
+    const auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    const std::uint16_t block = bits / 8;
+    out += "RIFF";
+    put(36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2); // 1 integer PCM, 3 floating point
+    put(1, 2);      // mono
+    put(rate, 4);
+    put(rate * block, 4);
+    put(block, 2);
+    put(bits, 2);
+    out += "data";
+    put(dataBytes, 4);
+    return out + data;
+}
+
+// Float samples as the bytes of a 32-bit float WAV's data.
+std::string FloatSamples(const std::vector<float>& samples)
+{
+    return std::string(reinterpret_cast<const char*>(samples.data()),
+                       samples.size() * sizeof(float));
+}
+
+} // namespace
+
+TEST_F(ConvertTool, BadInputGivesAClearMessageAndLeavesAnExistingOutputAlone)
+{
+    std::vector<float> tone(20 * 2048);
+    for (std::size_t n = 0; n < tone.size(); ++n)
+        tone[n] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 440.0 * n / 44100.0));
+    std::vector<float> nan = tone;
+    std::vector<float> infinite = tone;
+    for (std::size_t n = 0; n < tone.size(); n += 7) {
+        nan[n] = std::numeric_limits<float>::quiet_NaN();
+        infinite[n] = n % 2 ? std::numeric_limits<float>::infinity()
+                            : -std::numeric_limits<float>::infinity();
+    }
+    const std::string silence16(2 * 2048 * 10, '\0');
+    const std::string header = WavBytes(44100, 1, 16, 2 * 2048 * 10, silence16);
+
+    // Preset files: the right bytes cut or lengthened, and fields out of range (one message,
+    // the rest applies).
+    const auto presetBytes = [](const cantalo::Preset& p) {
+        const auto bytes = cantalo::EncodePreset(p);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string good = presetBytes(cantalo::Preset{});
+    cantalo::Preset outOfRange;
+    outOfRange.program = 128;
+    outOfRange.bendRangeSetting = 0;
+    outOfRange.lowNotePosition = 45;
+    outOfRange.noisePrint0[3] = std::numeric_limits<double>::quiet_NaN();
+
+    enum Outcome
+    {
+        kRefused,   // exit 1, the output untouched
+        kConverted, // exit 0, the output replaced, a line on standard error
+    };
+    struct Case
+    {
+        std::string name;
+        std::string input;  // the input file's bytes
+        std::string preset; // a preset file's bytes, when there is one
+        Outcome outcome;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"empty file", "", "", kRefused, "ERROR: "},
+        {"truncated header", header.substr(0, 30), "", kRefused, "ERROR: "},
+        {"header only", header.substr(0, 44), "", kConverted, "NOTICE: "},
+        {"text", "just some words\n", "", kRefused, "ERROR: "},
+        {"MIDI file as input", std::string("MThd\0\0\0\6\0\1\0\2\x2b\x11", 14), "", kRefused,
+         "ERROR: "},
+        {"rate 0", WavBytes(0, 1, 16, silence16.size(), silence16), "", kRefused, "ERROR: "},
+        {"rate 1 Hz", WavBytes(1, 1, 16, 200, silence16.substr(0, 200)), "", kConverted, ""},
+        {"rate 2^31 - 1", WavBytes(0x7FFFFFFF, 1, 16, silence16.size(), silence16), "", kConverted,
+         "NOTICE: "}, // ten blocks of samples last 10 microseconds
+
+        {"rate 2^32 - 1", WavBytes(0xFFFFFFFF, 1, 16, silence16.size(), silence16), "", kRefused,
+         "ERROR: "},
+        {"NaN samples", WavBytes(44100, 3, 32, nan.size() * 4, FloatSamples(nan)), "", kConverted,
+         ""},
+        {"infinite samples", WavBytes(44100, 3, 32, infinite.size() * 4, FloatSamples(infinite)),
+         "", kConverted, ""},
+        {"empty preset", header, "-", kRefused, "ERROR: Invalid preset content"},
+        {"one byte preset", header, good.substr(0, 1), kRefused, "ERROR: Invalid preset content"},
+        {"preset one byte short", header, good.substr(0, good.size() - 1), kRefused,
+         "ERROR: Invalid preset content"},
+        {"preset one byte long", header, good + "x", kRefused, "ERROR: Invalid preset content"},
+        {"preset twice", header, good + good, kRefused, "ERROR: Invalid preset content"},
+        {"preset fields out of range", header, presetBytes(outOfRange), kConverted,
+         "ERROR: Invalid preset content"},
+    };
+    const fs::path in = dir_ / "in.wav";
+    const fs::path preset = dir_ / "bad.set";
+    const fs::path mid = dir_ / "out.mid";
+    for (const Case& c : cases) {
+        std::ofstream(in, std::ios::binary) << c.input;
+        std::string arguments = in.string() + " -o " + mid.string();
+        if (!c.preset.empty()) {
+            std::ofstream(preset, std::ios::binary) << (c.preset == "-" ? "" : c.preset);
+            arguments += " --preset " + preset.string();
+        }
+        std::ofstream(mid) << "old";
+        const Result r = RunTool(arguments);
+        if (c.outcome == kRefused) {
+            EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.output;
+            EXPECT_EQ(ReadAll(mid), "old") << c.name;
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.output;
+            EXPECT_EQ(ReadAll(mid).substr(0, 4), "MThd") << c.name;
+        }
+        EXPECT_EQ(r.output.rfind(c.says, 0), 0u) << c.name << ": " << r.output;
+        EXPECT_EQ(r.output.find("Assertion"), std::string::npos) << c.name << ": " << r.output;
+        fs::remove(preset);
+    }
+
+    // An output that cannot be written: nothing is converted and the input stays.
+    const fs::path unwritable = "/proc/self/orc-cannot-be-here.mid";
+    std::ofstream(in, std::ios::binary) << header;
+    const Result r = RunTool(in.string() + " -o " + unwritable.string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.output.rfind("ERROR: Failed to save MIDI file: " + unwritable.string(), 0), 0u)
+        << r.output;
+    EXPECT_EQ(fs::file_size(in), header.size());
 }

@@ -44,13 +44,13 @@ QImage WithKeyAsAlpha(const QImage& picture)
     return image;
 }
 
-QPixmap Load(const PictureSpec& spec)
+QPixmap Load(const PictureLayout& layout)
 {
-    QImage image(QStringLiteral(":/pictures/") + QString::fromLatin1(spec.file));
+    QImage image(QStringLiteral(":/pictures/") + QString::fromLatin1(layout.file));
     if (image.isNull()) {
         return {};
     }
-    if (spec.keyed) {
+    if (layout.keyed) {
         image = WithKeyAsAlpha(image);
     }
     return QPixmap::fromImage(image);
@@ -71,14 +71,14 @@ QPixmap Picture(int resource)
 {
     RegisterOnce();
 
-    const PictureSpec* spec = FindPictureSpec(resource);
-    if (spec == nullptr) {
+    const PictureLayout* layout = FindPictureLayout(resource);
+    if (layout == nullptr) {
         return {};
     }
     auto& cache = Cache();
     auto it = cache.find(resource);
     if (it == cache.end()) {
-        it = cache.emplace(resource, Load(*spec)).first;
+        it = cache.emplace(resource, Load(*layout)).first;
     }
     return it->second;
 }
@@ -101,15 +101,15 @@ QIcon AppIcon()
 
 QPixmap PictureFrame(int resource, int frame)
 {
-    const PictureSpec* spec = FindPictureSpec(resource);
-    if (spec == nullptr || frame < 0 || frame >= spec->frames) {
+    const PictureLayout* layout = FindPictureLayout(resource);
+    if (layout == nullptr || frame < 0 || frame >= layout->frames) {
         return {};
     }
     const QPixmap picture = Picture(resource);
     if (picture.isNull()) {
         return {};
     }
-    return picture.copy(frame * spec->frameWidth, 0, spec->frameWidth, spec->height);
+    return picture.copy(frame * layout->frameWidth, 0, layout->frameWidth, layout->height);
 }
 
 } // namespace cantalo::ui

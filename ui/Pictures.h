@@ -3,7 +3,7 @@
 // of strips, by resource number. Pictures are loaded once and kept for the application's life;
 // a number without a picture gives a null pixmap. Needs a QGuiApplication.
 
-#include "ui/PictureSpec.h"
+#include "ui/PictureLayout.h"
 
 #include <QCursor>
 #include <QIcon>

@@ -4,7 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 
 # orc_ui_picture_table: sizes and frame layouts only, for the generator that draws the files.
 add_library(orc_ui_picture_table STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/PictureSpec.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PictureLayout.cpp
 )
 target_include_directories(orc_ui_picture_table PUBLIC ${PROJECT_SOURCE_DIR})
 

@@ -20,10 +20,10 @@
 
 namespace {
 
-using cantalo::ui::FindPictureSpec;
+using cantalo::ui::FindPictureLayout;
 using cantalo::ui::Picture;
 using cantalo::ui::PictureFrame;
-using cantalo::ui::PictureSpecs;
+using cantalo::ui::PictureLayouts;
 
 constexpr QRect Edges(int left, int top, int right, int bottom)
 {
@@ -97,15 +97,15 @@ class PictureSizes : public testing::TestWithParam<Expected>
 TEST_P(PictureSizes, LoadsAtItsSizeWithItsFrames)
 {
     const Expected e = GetParam();
-    const auto* spec = FindPictureSpec(e.resource);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->width, e.width);
-    EXPECT_EQ(spec->height, e.height);
-    EXPECT_EQ(spec->frames, e.frames);
-    EXPECT_EQ(spec->frameWidth, e.frameWidth);
+    const auto* layout = FindPictureLayout(e.resource);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->width, e.width);
+    EXPECT_EQ(layout->height, e.height);
+    EXPECT_EQ(layout->frames, e.frames);
+    EXPECT_EQ(layout->frameWidth, e.frameWidth);
 
     const QPixmap picture = Picture(e.resource);
-    ASSERT_FALSE(picture.isNull()) << spec->file;
+    ASSERT_FALSE(picture.isNull()) << layout->file;
     EXPECT_EQ(picture.size(), QSize(e.width, e.height));
 
     for (int frame : {0, e.frames - 1}) {
@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(PicturesTest, PictureSizes, testing::ValuesIn(ExpectedP
 
 TEST(PicturesTest, TableHoldsExactlyThePanelsPictures)
 {
-    EXPECT_EQ(PictureSpecs().size(), ExpectedPictures().size());
-    for (const auto& spec : PictureSpecs()) {
-        EXPECT_EQ(FindPictureSpec(spec.resource), &spec);
+    EXPECT_EQ(PictureLayouts().size(), ExpectedPictures().size());
+    for (const auto& layout : PictureLayouts()) {
+        EXPECT_EQ(FindPictureLayout(layout.resource), &layout);
     }
 }
 
@@ -134,7 +134,7 @@ TEST(PicturesTest, UnknownNumbersGiveNullPictures)
 {
     // 484 and 485 are named beside the note frequency glyphs but nothing draws them.
     for (int resource : {0, -1, 484, 485, 100000}) {
-        EXPECT_EQ(FindPictureSpec(resource), nullptr) << resource;
+        EXPECT_EQ(FindPictureLayout(resource), nullptr) << resource;
         EXPECT_TRUE(Picture(resource).isNull()) << resource;
         EXPECT_TRUE(PictureFrame(resource, 0).isNull()) << resource;
     }

@@ -1,7 +1,7 @@
 #include "Artwork.h"
 
 #include "PanelLayout.h"
-#include "ui/PictureSpec.h"
+#include "ui/PictureLayout.h"
 
 #include <QPainter>
 

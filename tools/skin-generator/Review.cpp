@@ -4,7 +4,7 @@
 #include "Look.h"
 #include "PanelLayout.h"
 #include "Syllables.h"
-#include "ui/PictureSpec.h"
+#include "ui/PictureLayout.h"
 
 #include <QDir>
 #include <QFont>

@@ -5,7 +5,7 @@
 #include "Artwork.h"
 #include "Look.h"
 #include "PanelLayout.h"
-#include "ui/PictureSpec.h"
+#include "ui/PictureLayout.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>

@@ -14,7 +14,7 @@
 #include "Look.h"
 #include "Review.h"
 #include "Syllables.h"
-#include "ui/PictureSpec.h"
+#include "ui/PictureLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,23 +29,23 @@
 namespace {
 
 using cantalo::skin::Artwork;
-using cantalo::ui::PictureSpecs;
+using cantalo::ui::PictureLayouts;
 
 // Every picture of the table is drawn at its size, and nothing outside the table is drawn.
 bool CheckAgainstTable(const Artwork& art)
 {
     bool ok = true;
     std::set<int> listed;
-    for (const auto& spec : PictureSpecs()) {
-        listed.insert(spec.resource);
-        const auto it = art.find(spec.resource);
+    for (const auto& layout : PictureLayouts()) {
+        listed.insert(layout.resource);
+        const auto it = art.find(layout.resource);
         if (it == art.end()) {
-            std::fprintf(stderr, "orc-skin-generator: picture %d is not drawn\n", spec.resource);
+            std::fprintf(stderr, "orc-skin-generator: picture %d is not drawn\n", layout.resource);
             ok = false;
-        } else if (it->second.width() != spec.width || it->second.height() != spec.height) {
+        } else if (it->second.width() != layout.width || it->second.height() != layout.height) {
             std::fprintf(stderr, "orc-skin-generator: picture %d is %dx%d, not %dx%d\n",
-                         spec.resource, it->second.width(), it->second.height(), spec.width,
-                         spec.height);
+                         layout.resource, it->second.width(), it->second.height(), layout.width,
+                         layout.height);
             ok = false;
         }
     }
@@ -95,9 +95,9 @@ bool WriteResources(const Artwork& art, const QString& folder)
     QTextStream out(&qrc);
     out << "<!-- Written by orc-skin-generator from the picture table. -->\n"
         << "<RCC>\n    <qresource prefix=\"/pictures\">\n";
-    for (const auto& spec : PictureSpecs()) {
-        const QString file = QString::fromLatin1(spec.file);
-        if (!WritePng(art.at(spec.resource), dir.filePath(QStringLiteral("pictures/") + file))) {
+    for (const auto& layout : PictureLayouts()) {
+        const QString file = QString::fromLatin1(layout.file);
+        if (!WritePng(art.at(layout.resource), dir.filePath(QStringLiteral("pictures/") + file))) {
             return false;
         }
         out << "        <file alias=\"" << file << "\">pictures/" << file << "</file>\n";

@@ -1,4 +1,4 @@
-#include "ui/PictureSpec.h"
+#include "ui/PictureLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -7,21 +7,21 @@ namespace cantalo::ui {
 namespace {
 
 // Single pictures, opaque.
-constexpr PictureSpec Single(int resource, const char* file, int width, int height)
+constexpr PictureLayout Single(int resource, const char* file, int width, int height)
 {
     return {resource, file, width, height, 1, width, false};
 }
 
 // Frames of equal width side by side.
-constexpr PictureSpec Strip(int resource, const char* file, int frames, int frameWidth, int height,
-                            int width = 0)
+constexpr PictureLayout Strip(int resource, const char* file, int frames, int frameWidth,
+                              int height, int width = 0)
 {
     return {resource,   file, width > 0 ? width : frames * frameWidth, height, frames,
             frameWidth, false};
 }
 
 // Arrows drawn over the skin with black as the transparent colour.
-constexpr PictureSpec Keyed(int resource, const char* file, int width, int height)
+constexpr PictureLayout Keyed(int resource, const char* file, int width, int height)
 {
     return {resource, file, width, height, 1, width, true};
 }
@@ -210,7 +210,7 @@ constexpr std::array kAppIconFiles = {
 
 } // namespace
 
-std::span<const PictureSpec> PictureSpecs()
+std::span<const PictureLayout> PictureLayouts()
 {
     return kPictures;
 }
@@ -220,11 +220,11 @@ std::span<const AppIconFile> AppIconFiles()
     return kAppIconFiles;
 }
 
-const PictureSpec* FindPictureSpec(int resource)
+const PictureLayout* FindPictureLayout(int resource)
 {
     const auto it =
         std::find_if(kPictures.begin(), kPictures.end(),
-                     [resource](const PictureSpec& s) { return s.resource == resource; });
+                     [resource](const PictureLayout& s) { return s.resource == resource; });
     return it == kPictures.end() ? nullptr : &*it;
 }
 

@@ -7,7 +7,7 @@
 
 namespace cantalo::ui {
 
-struct PictureSpec
+struct PictureLayout
 {
     int resource;
     const char* file; // name inside the picture folder, compiled in under ":/pictures/"
@@ -38,10 +38,10 @@ struct AppIconFile
 constexpr const char* kAppIconSvg = "icons/hicolor/scalable/apps/orcantalo.svg";
 
 // Every picture, grouped by the control that shows it.
-std::span<const PictureSpec> PictureSpecs();
+std::span<const PictureLayout> PictureLayouts();
 
 // The picture of a resource number, or null for a number that has none.
-const PictureSpec* FindPictureSpec(int resource);
+const PictureLayout* FindPictureLayout(int resource);
 
 // The application icon's pictures, smallest first.
 std::span<const AppIconFile> AppIconFiles();

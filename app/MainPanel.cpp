@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -1039,7 +1040,11 @@ void MainPanel::SaveIfAutomatic()
 void MainPanel::RefreshInputState()
 {
     using namespace commands;
-    const Preset before = settings_;
+    const auto inputState = [this] {
+        return std::array{settings_.micSelected, settings_.lineInSelected,
+                          settings_.inputLevelPosition, settings_.micBoost};
+    };
+    const auto before = inputState();
     // The input that records, as the card says.
     bool inputChanged = false;
     const auto follow = [&](bool found, int source, int& flag, int command) {
@@ -1076,11 +1081,8 @@ void MainPanel::RefreshInputState()
     emit StateChanged();
 
     // Only a change is saved: the card's notices of what a load has just set change nothing.
-    const bool changed = settings_.micSelected != before.micSelected ||
-                         settings_.lineInSelected != before.lineInSelected ||
-                         settings_.inputLevelPosition != before.inputLevelPosition ||
-                         settings_.micBoost != before.micBoost;
-    if (changed && !delayedSave_.isActive() && autoSave_ && !presetName_.isEmpty() && !loading_)
+    if (inputState() != before && !delayedSave_.isActive() && autoSave_ && !presetName_.isEmpty() &&
+        !loading_)
         delayedSave_.start();
 }
 

@@ -28,7 +28,7 @@ FrequencyReadout::FrequencyReadout(QWidget* panel, const QPixmap& normalSkin)
     Clear();
 }
 
-std::vector<FrequencyReadout::Glyph> FrequencyReadout::Layout(int note)
+DigitReadout::Layout FrequencyReadout::Layout(int note)
 {
     if (note <= 0)
         return {};

@@ -2,8 +2,7 @@
 // The equal-tempered frequency of the note heard, under its name ("466.16 Hz"); white for no
 // note. Redrawn only when the note changes.
 
-#include <vector>
-
+#include "ui/DigitReadout.h"
 #include "ui/SkinControl.h"
 
 namespace cantalo::ui {
@@ -13,12 +12,7 @@ class FrequencyReadout : public SkinControl
     Q_OBJECT
 
 public:
-    struct Glyph
-    {
-        int x;
-        int resource;
-        bool operator==(const Glyph&) const = default;
-    };
+    using Glyph = DigitReadout::Glyph;
 
     FrequencyReadout(QWidget* panel, const QPixmap& normalSkin);
 
@@ -26,7 +20,7 @@ public:
     void Clear();
 
     // The glyphs a note shows, left to right; none for no note.
-    static std::vector<Glyph> Layout(int note);
+    static DigitReadout::Layout Layout(int note);
 
 private:
     QPixmap background_;

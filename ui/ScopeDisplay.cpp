@@ -126,6 +126,18 @@ int ScopeDisplay::DrawEnvelope(int zoomSetting)
     return zoomSetting == 0 ? zoom : 0;
 }
 
+void ScopeDisplay::DrawTrace(const QPoint* points, int count)
+{
+    if (count == 0)
+        return;
+    QPainter painter(&Work());
+    painter.setPen(TracePen());
+    if (count == 1)
+        painter.drawPoint(points[0]);
+    else
+        painter.drawPolyline(points, count);
+}
+
 int ScopeDisplay::DrawWaveform(const NoteEvent& report, int zoomSetting)
 {
     const double* samples = report.waveform;
@@ -145,14 +157,7 @@ int ScopeDisplay::DrawWaveform(const NoteEvent& report, int zoomSetting)
     int count = 0;
     for (int x = 0; x < kWidth && kSampleStep * x < n; ++x)
         points[count++] = QPoint(x, SampleRow(zoom, samples[kSampleStep * x]));
-    if (count > 0) {
-        QPainter painter(&Work());
-        painter.setPen(TracePen());
-        if (count == 1)
-            painter.drawPoint(points[0]);
-        else
-            painter.drawPolyline(points.data(), count);
-    }
+    DrawTrace(points.data(), count);
     return zoomSetting == 0 ? zoom : 0;
 }
 
@@ -185,14 +190,7 @@ int ScopeDisplay::DrawSpectrum(const NoteEvent& report, int note, int zoomSettin
     int drawn = 0;
     for (int i = 0, x = 0; i < count / zoom && x < kWidth; i += valueStep, x += pixelStep)
         points[drawn++] = QPoint(x, SpectrumRow(spectrum[i]));
-    if (drawn > 0) {
-        QPainter painter(&Work());
-        painter.setPen(TracePen());
-        if (drawn == 1)
-            painter.drawPoint(points[0]);
-        else
-            painter.drawPolyline(points.data(), drawn);
-    }
+    DrawTrace(points.data(), drawn);
     return zoomSetting == 0 ? zoom : 0;
 }
 

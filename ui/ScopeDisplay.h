@@ -39,6 +39,8 @@ private:
     int DrawEnvelope(int zoomSetting);
     int DrawWaveform(const NoteEvent& report, int zoomSetting);
     int DrawSpectrum(const NoteEvent& report, int note, int zoomSetting);
+    // A line through the points with the trace pen (one point: a dot).
+    void DrawTrace(const QPoint* points, int count);
 
     QPixmap background_;
     DigitReadout* zoomReadout_;

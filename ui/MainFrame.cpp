@@ -169,7 +169,7 @@ void MainFrame::Export()
         return;
     QFileDialog dialog(panel_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(tr("MIDI Files (*.mid)"));
+    dialog.setNameFilter(QCoreApplication::translate("Dialogs", "MIDI Files (*.mid)"));
     dialog.setDefaultSuffix("mid");
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     // Until the file is written or the user gives up; a failure has shown its message.

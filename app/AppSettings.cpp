@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 
+#include "app/InterfaceLanguage.h"
+
 namespace cantalo {
 
 namespace {
@@ -56,7 +58,7 @@ void AppSettings::SetAutoSave(bool on)
 
 int AppSettings::Locale() const
 {
-    return Int(kLocaleKey, kKorean);
+    return Int(kLocaleKey, InterfaceLanguage::kKorean);
 }
 
 void AppSettings::SetLocale(int lcid)

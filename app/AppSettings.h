@@ -17,8 +17,6 @@ class AppSettings
 public:
     static constexpr const char* kCompany = "Orvantis";
     static constexpr const char* kApplication = "Orvantis Cantalo 1.1";
-    static constexpr int kEnglish = 1033;
-    static constexpr int kKorean = 1042;
 
     // The user's store.
     AppSettings();

@@ -648,8 +648,13 @@ void MainPanel::ChooseInstrument(int program)
     TakeMidiSettings();
     if (engine_)
         engine_->SetInstrument(presets::kPanelMethod, presets::kPanelMethodParam);
-    view_.SetInstrumentName(QString::fromStdString(gm::ProgramDisplayText(settings_.program)));
+    ShowInstrumentName();
     SaveIfAutomatic();
+}
+
+void MainPanel::ShowInstrumentName()
+{
+    view_.SetInstrumentName(QString::fromStdString(gm::ProgramDisplayText(settings_.program)));
 }
 
 void MainPanel::MoveOnsetSensitivity(int delta)

@@ -146,6 +146,8 @@ public:
     // saving still applies then. A preset load schedules nothing.
     void RefreshInputState();
     bool DelayedSavePending() const { return delayedSave_.isActive(); }
+    // Shows the current instrument's name in its window again (after a language change).
+    void ShowInstrumentName();
 
     // State, for the widgets and the tests.
     const Preset& Settings() const { return settings_; }

@@ -135,6 +135,10 @@
         <source>Close</source>
         <translation>닫기</translation>
     </message>
+    <message>
+        <source>Did you know...</source>
+        <translation>알고 계셨나요?</translation>
+    </message>
 </context>
 <context>
     <name>Menus</name>

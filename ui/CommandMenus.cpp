@@ -29,14 +29,36 @@ CommandMenus::CommandMenus(QMainWindow& window, Run run)
     CreateKeys();
 }
 
+QString CommandMenus::Label(const Item& item)
+{
+    // The accelerator after a tab is only shown; the keys are actions of their own.
+    QString label = Menus(item.text);
+    if (item.shown != nullptr)
+        label += '\t' + QLatin1String(item.shown);
+    return label;
+}
+
+QMenu* CommandMenus::Titled(QMenu* menu, const char* title)
+{
+    menu->setTitle(Menus(title));
+    titles_.emplace_back(menu, title);
+    return menu;
+}
+
+void CommandMenus::Translate()
+{
+    for (const auto& [menu, title] : titles_)
+        menu->setTitle(Menus(title));
+    for (const auto& [action, item] : texts_)
+        action->setText(Label(item));
+}
+
 QAction* CommandMenus::AddItem(QMenu& menu, int command, const char* text, const char* shown,
                                bool checkable)
 {
-    // The accelerator after a tab is only shown; the keys are actions of their own.
-    QString label = Menus(text);
-    if (shown != nullptr)
-        label += '\t' + Menus(shown);
-    QAction* action = menu.addAction(label);
+    const Item item{text, shown};
+    QAction* action = menu.addAction(Label(item));
+    texts_.emplace_back(action, item);
     action->setData(command);
     action->setCheckable(checkable);
     connect(action, &QAction::triggered, this, [this, command] { run_(command); });
@@ -48,18 +70,18 @@ void CommandMenus::CreateMainMenu()
 {
     using namespace commands;
     QMenuBar* bar = window_.menuBar();
-    QMenu* file = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&File")));
+    QMenu* file = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&File"));
     AddItem(*file, kExport, QT_TRANSLATE_NOOP("Menus", "&Export MIDI file..."), "Ctrl+E");
     file->addSeparator();
     AddItem(*file, kExit, QT_TRANSLATE_NOOP("Menus", "E&xit"));
 
-    QMenu* control = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&Control")));
+    QMenu* control = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Control"));
     AddItem(*control, kMidiOut, QT_TRANSLATE_NOOP("Menus", "&MIDI Out"), "M", true);
     control->addSeparator();
     AddItem(*control, kTurnOn, QT_TRANSLATE_NOOP("Menus", "&On"), "O");
     AddItem(*control, kTurnOff, QT_TRANSLATE_NOOP("Menus", "O&ff"), "F");
 
-    QMenu* view = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&View")));
+    QMenu* view = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&View"));
     AddItem(*view, kEnvelopeDisplay, QT_TRANSLATE_NOOP("Menus", "Volume &Envelope"), "W", true);
     AddItem(*view, kWaveformDisplay, QT_TRANSLATE_NOOP("Menus", "Sound &Waveform"), nullptr, true);
     AddItem(*view, kSpectrumDisplay, QT_TRANSLATE_NOOP("Menus", "Frequency &Spectrum"), nullptr,
@@ -69,8 +91,9 @@ void CommandMenus::CreateMainMenu()
     AddItem(*view, kZoomOut, QT_TRANSLATE_NOOP("Menus", "Zoom &Out"), "-");
     AddItem(*view, kAutoZoom, QT_TRANSLATE_NOOP("Menus", "&Auto Scale"), "Z", true);
 
-    QMenu* options = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&Options")));
-    QMenu* styles = options->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&Note Syllables Style")));
+    QMenu* options = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Options"));
+    QMenu* styles =
+        Titled(options->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Note Syllables Style"));
     const char* styleTexts[] = {
         QT_TRANSLATE_NOOP("Menus", "&Note Key (C D E F G A B)"),
         QT_TRANSLATE_NOOP("Menus", "&Deutsch Key (C D E F G A H)"),
@@ -83,7 +106,7 @@ void CommandMenus::CreateMainMenu()
     };
     for (int i = 0; i < 8; ++i)
         AddItem(*styles, kFirstSyllableStyle + i, styleTexts[i], nullptr, true);
-    QMenu* half = options->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&Half Note")));
+    QMenu* half = Titled(options->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Half Note"));
     AddItem(*half, kAutoHalfNote, QT_TRANSLATE_NOOP("Menus", "&Auto Change"), "A", true);
     AddItem(*half, kFlatAlways, QT_TRANSLATE_NOOP("Menus", "Flat (&b) always"), "b", true);
     AddItem(*half, kSharpAlways, QT_TRANSLATE_NOOP("Menus", "Sharp (&#) always"), "#", true);
@@ -98,7 +121,7 @@ void CommandMenus::CreateMainMenu()
     AddItem(*options, kPresetManagement, QT_TRANSLATE_NOOP("Menus", "Preset &Management..."));
     AddItem(*options, kPreference, QT_TRANSLATE_NOOP("Menus", "Pre&ference..."), "F7");
 
-    QMenu* input = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&Input")));
+    QMenu* input = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Input"));
     AddItem(*input, kMicrophone, QT_TRANSLATE_NOOP("Menus", "&Microphone"), "Ctrl+M", true);
     AddItem(*input, kLineIn, QT_TRANSLATE_NOOP("Menus", "&Line-In"), "Ctrl+L", true);
     AddItem(*input, kVolumeControl, QT_TRANSLATE_NOOP("Menus", "&Volume Control..."), "Ctrl+V");
@@ -112,7 +135,7 @@ void CommandMenus::CreateMainMenu()
     AddItem(*input, kNoiseRobustMode, QT_TRANSLATE_NOOP("Menus", "Noise-&Robust Mode"), nullptr,
             true);
 
-    QMenu* help = bar->addMenu(Menus(QT_TRANSLATE_NOOP("Menus", "&Help")));
+    QMenu* help = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Help"));
     AddItem(*help, kHelp, QT_TRANSLATE_NOOP("Menus", "&Help..."), "F1");
     AddItem(*help, kTipOfTheDay, QT_TRANSLATE_NOOP("Menus", "&Tip of the Day..."));
     help->addSeparator();

@@ -40,8 +40,18 @@ public:
 
     // Enabled and checked states from the panel.
     void Refresh(const MainPanel& panel);
+    // Every menu title and item text again, in the interface language now installed.
+    void Translate();
 
 private:
+    // A menu item's untranslated text and the accelerator shown after it.
+    struct Item
+    {
+        const char* text;
+        const char* shown;
+    };
+    static QString Label(const Item& item);
+    QMenu* Titled(QMenu* menu, const char* title);
     QAction* AddItem(QMenu& menu, int command, const char* text, const char* shown = nullptr,
                      bool checkable = false);
     void AddKey(int command, const QKeySequence& key);
@@ -53,6 +63,8 @@ private:
     Run run_;
     std::map<int, QAction*> items_;
     std::multimap<int, QAction*> keys_;
+    std::vector<std::pair<QMenu*, const char*>> titles_;
+    std::vector<std::pair<QAction*, Item>> texts_;
     QMenu* instruments_ = nullptr;
     QMenu* presets_ = nullptr;
 };

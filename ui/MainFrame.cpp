@@ -15,6 +15,7 @@
 #include "base/Messages.h"
 #include "ui/AboutDialog.h"
 #include "ui/CommandMenus.h"
+#include "ui/Languages.h"
 #include "ui/MainPanelWidget.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Pictures.h"
@@ -25,11 +26,12 @@
 namespace cantalo::ui {
 
 MainFrame::MainFrame(MessagePresenter& messages, AppSettings& settings, PanelServices services,
-                     QWidget* parent)
+                     Languages* languages, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      messages_(messages), settings_(settings), startDirectory_(QDir::currentPath())
+      messages_(messages), settings_(settings), languages_(languages),
+      startDirectory_(QDir::currentPath())
 {
     setWindowTitle(QString::fromStdString(StringText(strings::kTitle)));
     setWindowIcon(AppIcon());
@@ -108,13 +110,25 @@ void MainFrame::ShowPreference()
     for (int id = 0; id < panel.DeviceCount(); ++id)
         devices << QString::fromStdString(panel.DeviceName(id));
     const Preset& s = panel.Settings();
-    // The interface is English until a translation is installed.
-    PreferenceDialog dialog(devices, false, {s.deviceId + 1, s.channel, s.volumeChangeMode, 0},
-                            this);
+    const bool offerKorean = languages_ != nullptr && languages_->Interface().OffersKorean();
+    const int language = languages_ != nullptr ? languages_->Interface().ChoiceIndex() : 0;
+    PreferenceDialog dialog(devices, offerKorean,
+                            {s.deviceId + 1, s.channel, s.volumeChangeMode, language}, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const PreferenceDialog::Values chosen = dialog.Chosen();
     panel.ApplyPreference(chosen.deviceIndex - 1, chosen.channel, chosen.volumeChangeMode);
+    ChangeLanguage(chosen.language);
+}
+
+void MainFrame::ChangeLanguage(int choice)
+{
+    // Qt switches translations while running: a change never needs a restart.
+    if (languages_ == nullptr || !languages_->Change(choice))
+        return;
+    setWindowTitle(QString::fromStdString(StringText(strings::kTitle)));
+    menus_->Translate();
+    panel_->CreateAgain();
 }
 
 void MainFrame::ShowPresetManagement()

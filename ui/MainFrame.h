@@ -14,6 +14,7 @@
 namespace cantalo::ui {
 
 class CommandMenus;
+class Languages;
 class MainPanelWidget;
 
 class MainFrame : public QMainWindow
@@ -21,9 +22,10 @@ class MainFrame : public QMainWindow
     Q_OBJECT
 
 public:
-    // Message boxes of the program's own (ui::MessageBoxes) are owned by this window.
+    // Message boxes of the program's own (ui::MessageBoxes) are owned by this window. Without
+    // `languages` the interface stays in the language it was made in.
     MainFrame(MessagePresenter& messages, AppSettings& settings, PanelServices services = {},
-              QWidget* parent = nullptr);
+              Languages* languages = nullptr, QWidget* parent = nullptr);
     ~MainFrame() override;
 
     MainPanelWidget& PanelWidget() { return *panel_; }
@@ -40,6 +42,9 @@ public:
     void ShowAbout();
     // Once the window is on the screen: the Tip of the Day, unless the user turned it off.
     void ShowTipAtStartUp();
+    // The Preference dialog's language choice (0 English, else Korean): when it changes the
+    // texts shown, the title, the menus and the panel's controls show them at once.
+    void ChangeLanguage(int choice);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +58,7 @@ private:
 
     MessagePresenter& messages_;
     AppSettings& settings_;
+    Languages* languages_;
     const QString startDirectory_;
     MainPanelWidget* panel_ = nullptr;
     CommandMenus* menus_ = nullptr;

@@ -143,6 +143,18 @@ void MainPanelWidget::CreateButtons()
     }
 }
 
+void MainPanelWidget::CreateAgain()
+{
+    LoadSkins();
+    // The buttons alone show pictures of the language's skins; the other controls keep theirs.
+    for (const auto& [command, button] : buttons_)
+        button->TakeSkins(normalSkin_, litSkin_);
+    for (SkinControl* control : findChildren<SkinControl*>())
+        control->TranslateToolTip();
+    panel_->ShowInstrumentName();
+    update();
+}
+
 void MainPanelWidget::CreateTextWindows()
 {
     // As for the buttons, the right and bottom edges lie outside the window.

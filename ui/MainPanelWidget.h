@@ -57,6 +57,10 @@ public:
     // window has set one, else through the panel.
     void RunCommand(int command);
     void SetCommandRunner(std::function<void(int command)> runner) { runner_ = std::move(runner); }
+    // After a change of the interface language: the skins loaded again and the buttons' pictures
+    // cut from them again, every control's tooltip in the new language, the instrument's name
+    // shown again, the panel repainted.
+    void CreateAgain();
 
     // PanelView
     void SetButtonLit(int command, bool lit) override;

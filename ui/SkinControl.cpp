@@ -9,16 +9,21 @@
 namespace cantalo::ui {
 
 SkinControl::SkinControl(QWidget* panel, const QRect& rect, int tooltip, bool interactive)
-    : QWidget(panel)
+    : QWidget(panel), tooltip_(tooltip)
 {
     setGeometry(rect);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (tooltip != 0)
-        setToolTip(QString::fromStdString(StringText(tooltip)));
+    TranslateToolTip();
     if (interactive) {
         setCursor(HandCursor());
         setFocusPolicy(Qt::StrongFocus);
     }
+}
+
+void SkinControl::TranslateToolTip()
+{
+    if (tooltip_ != 0)
+        setToolTip(QString::fromStdString(StringText(tooltip_)));
 }
 
 QPixmap SkinControl::Cut(const QPixmap& skin) const

@@ -23,6 +23,8 @@ public:
     QPixmap Cut(const QPixmap& skin) const;
     // What the control shows now.
     QImage WorkImage() const { return work_.toImage(); }
+    // Sets the tooltip from its string again, in the interface language now installed.
+    void TranslateToolTip();
 
 protected:
     // The picture shown from now on.
@@ -34,6 +36,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    int tooltip_;
     QPixmap work_;
 };
 

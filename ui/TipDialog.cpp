@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "app/AppSettings.h"
 #include "base/Messages.h"
@@ -14,11 +17,36 @@
 namespace cantalo::ui {
 namespace {
 
-constexpr int kHeading = 570; // a light bulb and "Did you know..."
+constexpr int kHeading = 570;    // a light bulb and "Did you know..."
+constexpr int kBulbWidth = 20;   // the bulb's part of that picture
+constexpr int kHeadingText = 21; // where its text begins
+constexpr int kHeadingBase = 15; // and its baseline
 
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("Dialogs", text);
+}
+
+// The heading picture; in another language its bulb with the translated words beside it.
+QPixmap Heading()
+{
+    const char* source = QT_TRANSLATE_NOOP("Dialogs", "Did you know...");
+    const QString words = Tr(source);
+    QPixmap picture = Picture(kHeading);
+    if (words == QLatin1String(source))
+        return picture;
+    QFont font = DialogUnits::DialogFont();
+    font.setPixelSize(13);
+    font.setBold(true);
+    const int width = kHeadingText + QFontMetrics(font).horizontalAdvance(words) + 2;
+    QPixmap translated(std::max(width, picture.width()), picture.height());
+    translated.fill(Qt::white);
+    QPainter p(&translated);
+    p.drawPixmap(0, 0, picture.copy(0, 0, kBulbWidth, picture.height()));
+    p.setFont(font);
+    p.setPen(QColor(28, 30, 34)); // the picture's ink
+    p.drawText(QPointF(kHeadingText, kHeadingBase), words);
+    return translated;
 }
 
 } // namespace
@@ -40,7 +68,7 @@ TipDialog::TipDialog(AppSettings& settings, QWidget* parent) : QDialog(parent), 
     white.setColor(QPalette::WindowText, Qt::black);
     frame->setPalette(white);
     auto* heading = new QLabel(this);
-    heading->setPixmap(Picture(kHeading));
+    heading->setPixmap(Heading());
     heading->move(du.Rect(15, 15, 0, 0).topLeft());
     heading->adjustSize();
     tip_ = new QLabel(this);

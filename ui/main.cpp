@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "base/Messages.h"
+#include "ui/Languages.h"
 #include "ui/MainFrame.h"
 #include "ui/MainPanelWidget.h"
 #include "ui/MessageBoxes.h"
@@ -15,11 +16,6 @@
 #include "ui/SingleInstance.h"
 
 namespace {
-
-std::string Translate(const char* text)
-{
-    return QCoreApplication::translate("Messages", text).toStdString();
-}
 
 // A plain box with OK under the program's title: the main window does not exist yet.
 void ShowAlreadyRunning()
@@ -48,7 +44,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(AppSettings::kApplication);
     // Lets the desktop match the window with orcantalo.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("orcantalo"));
-    SetTranslator(&Translate);
 
     ui::MessageBoxes messages;
     ui::SingleInstance instance;
@@ -60,7 +55,9 @@ int main(int argc, char** argv)
     ui::QuitOnSignals quitOnSignals;
 
     AppSettings settings;
-    ui::MainFrame frame(messages, settings);
+    // Korean on a Korean system unless the user chose English; English everywhere else.
+    ui::Languages languages(settings);
+    ui::MainFrame frame(messages, settings, {}, &languages);
     QObject::connect(&instance, &ui::SingleInstance::RaiseRequested, &frame, &ui::MainFrame::Raise);
     // A logout or SIGTERM that ends the event loop still stores the settings.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &frame,

@@ -13,6 +13,7 @@ add_library(orc_ui STATIC
     InputLevelLever.cpp
     KeyboardStrip.cpp
     KnobDrag.cpp
+    Languages.cpp
     LedIndicator.cpp
     LevelMeter.cpp
     MainFrame.cpp
@@ -52,6 +53,15 @@ target_link_libraries(orc_ui PUBLIC orc_panel orc_ui_pictures Qt6::Widgets Qt6::
 add_executable(orcantalo main.cpp)
 target_link_libraries(orcantalo PRIVATE orc_ui)
 
+# The Korean texts: compiled into translations/ beside the program, where it looks first, and
+# installed in share/orcantalo/translations.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+set(ORC_TS_FILES ${PROJECT_SOURCE_DIR}/translations/orcantalo_ko.ts)
+set(ORC_TRANSLATIONS_DIR ${CMAKE_CURRENT_BINARY_DIR}/translations CACHE INTERNAL
+    "Where the build puts the program's compiled translations")
+set_source_files_properties(${ORC_TS_FILES} PROPERTIES OUTPUT_LOCATION ${ORC_TRANSLATIONS_DIR})
+qt_add_lrelease(orcantalo TS_FILES ${ORC_TS_FILES} QM_FILES_OUTPUT_VARIABLE ORC_QM_FILES)
+
 # The manual: beside the program in a build, where F1 finds it, and in share/orcantalo/manual of
 # an installation.
 file(GLOB ORC_MANUAL_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/manual/*)
@@ -70,6 +80,7 @@ add_dependencies(orcantalo orc_manual)
 include(GNUInstallDirs)
 install(TARGETS orcantalo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ORC_MANUAL_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/orcantalo/manual)
+install(FILES ${ORC_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/orcantalo/translations)
 # The icon in every size the generator draws, and the desktop menu entry that names it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

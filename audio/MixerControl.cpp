@@ -55,7 +55,8 @@ std::unique_ptr<MixerControl> MixerControl::Create(MixerBackend& backend,
     std::erase_if(cards, [](const MixerBackend::Card& c) { return !c.canCapture; });
     std::unique_ptr<MixerControl> mixer(new MixerControl(backend, messages, std::move(changed)));
     if (cards.empty()) {
-        mixer->ShowError("CANNOT FIND MIXER");
+        if (messages != nullptr)
+            messages->ShowText(StringText(strings::kNoMixer), kMessageError);
         return nullptr;
     }
     int chosen = 0;

@@ -234,6 +234,8 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "Invalid preset content in %1:\nevery zoom must be automatic (0) or "
                               "1, 2, 4, 8, 16, 32 or 64 (zoom %2, envelope %3, waveform %4, "
                               "spectrum %5, automatic scale %6).\nThe zooms stay as they were.")},
+    // No sound card can record; the panel's input controls stay off.
+    {61404, QT_TRANSLATE_NOOP("Messages", "ERROR: CANNOT FIND MIXER   ")},
 };
 
 // Texts appended to a file error's prefix, by cause 1 to 14.

@@ -58,6 +58,7 @@ constexpr int kPresetNoteLevers = 61400;   // the note levers of a preset are to
 constexpr int kPresetVolumeLevers = 61401; // the volume levers of a preset are out of order
 constexpr int kAlreadyRunning = 61402;     // "Orvantis Cantalo is running"
 constexpr int kPresetZooms = 61403;        // a zoom of a preset is no power of two up to 64
+constexpr int kNoMixer = 61404;            // "ERROR: CANNOT FIND MIXER   "
 constexpr int kTitle = 128;                // "Orvantis Cantalo"
 } // namespace strings
 

@@ -841,5 +841,9 @@ The zooms stay as they were.</source>
         <source>An unknown file error occurred.</source>
         <translation>알 수 없는 파일 오류가 발생했습니다.</translation>
     </message>
+    <message>
+        <source>ERROR: CANNOT FIND MIXER   </source>
+        <translation>오류: 믹서를 찾을 수 없습니다   </translation>
+    </message>
 </context>
 </TS>

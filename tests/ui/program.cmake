@@ -63,8 +63,8 @@ add_test(NAME ui_dialogs_tests COMMAND ui_dialogs_tests)
 set_tests_properties(ui_dialogs_tests PROPERTIES TIMEOUT 60
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures")
 
-# The Korean interface, switched while running; once more under a Korean and an English system
-# locale, where the program's own view of the system decides.
+# The Korean interface, switched while running; under an English and a Korean system locale,
+# where the program's own view of the system decides.
 add_executable(ui_language_tests LanguageTest.cpp)
 set_target_properties(ui_language_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(ui_language_tests PRIVATE orc_ui orc_test_support Qt6::Test)
@@ -74,6 +74,6 @@ add_dependencies(ui_language_tests orcantalo_lrelease)
 add_test(NAME ui_language_tests COMMAND ui_language_tests)
 set_tests_properties(ui_language_tests PROPERTIES TIMEOUT 60
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures")
-add_test(NAME ui_language_korean_system_tests COMMAND ui_language_tests theSystemsLanguageDecides)
+add_test(NAME ui_language_korean_system_tests COMMAND ui_language_tests)
 set_tests_properties(ui_language_korean_system_tests PROPERTIES TIMEOUT 60
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ko_KR.UTF-8;LANG=ko_KR.UTF-8")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ko_KR.UTF-8;LANG=ko_KR.UTF-8;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures-korean-system")

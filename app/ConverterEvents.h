@@ -20,6 +20,7 @@
 #include "app/Preset.h"
 #include "engine/NoteEvent.h"
 #include "engine/TripleBuffer.h"
+#include "midi/ScoreNotes.h"
 
 class QSocketNotifier;
 
@@ -37,7 +38,8 @@ struct ConverterEvent
     Kind kind = Kind::kReport;
     std::uint64_t run = 0; // the run of the converter it belongs to
     NoteEvent report;
-    ScopeColumns columns; // of the report's waveform
+    ScopeColumns columns;      // of the report's waveform
+    score::BlockRecord record; // what the score keeps of the report and its samples
     int code = 0;
 };
 

@@ -63,7 +63,7 @@ MainPanel::MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& s
       windowThread_(std::this_thread::get_id()),
       ownDevice_(services_.midiDevice ? nullptr : std::make_unique<SystemMidiDevice>()),
       device_(services_.midiDevice ? services_.midiDevice : ownDevice_.get()), capture_(&deferred_),
-      exporter_(capture_, &messages_), output_(device_, &capture_, &deferred_)
+      exporter_(capture_, &messages_), score_(&messages_), output_(device_, &capture_, &deferred_)
 {
     gPanel.store(this);
     if (!services_.soundInput)
@@ -188,6 +188,8 @@ void MainPanel::OnNote(const NoteEvent* report)
     event.run = run;
     event.report = *report;
     event.columns = ScopeColumns::FromWaveform(report->waveform, report->waveformCount);
+    // The samples live only until the analyzer moves on: their energies go with the report.
+    event.record = score::KeepRecord(*report);
     self->events_.Push(event);
     self->events_.PublishDisplay(*report, run);
     self->events_.Wake();
@@ -288,6 +290,7 @@ void MainPanel::ApplyReport(const ConverterEvent& event)
     if (!running_)
         return;
     output_.ApplyEvent(event.report);
+    score_.Record(event.record);
     shownReport_ = event.report;
     view_.AddScopeColumns(event.columns);
     ++reportsApplied_;
@@ -370,6 +373,7 @@ void MainPanel::TurnOn()
         return;
     }
     capture_.Start();
+    score_.Clear();
     exporter_.BuildPrefix(settings_.program);
     if (settings_.midiOutEnabled)
         output_.OpenDevice();
@@ -903,6 +907,11 @@ bool MainPanel::CanExport() const
 bool MainPanel::ExportTo(const std::string& path)
 {
     return exporter_.ExportTo(path);
+}
+
+bool MainPanel::ExportScoreTo(const std::string& path)
+{
+    return score_.ExportTo(path, score::ScoreFileSettings{});
 }
 
 void MainPanel::ListPresets()

@@ -34,6 +34,7 @@
 #include "midi/MidiCapture.h"
 #include "midi/MidiFileExporter.h"
 #include "midi/MidiOutput.h"
+#include "midi/ScoreExporter.h"
 
 namespace cantalo {
 
@@ -111,9 +112,13 @@ public:
     // The scope in automatic zoom tells the scale it chose; zooming in or out starts there.
     void SetAutoZoomScale(int scale);
 
-    // Export: whether it is possible now (the converter off and a capture there), and the file.
+    // Export: whether it is possible now (the converter off and a capture there), and the file
+    // of what was played; or the score of the last run (its notes as a score reader would
+    // write them, at 120 beats a minute).
     bool CanExport() const;
     bool ExportTo(const std::string& path);
+    bool ExportScoreTo(const std::string& path);
+    const ScoreExporter& Score() const { return score_; }
 
     // Presets: the names in the preset folder (PresetNames), read at start-up and again when
     // the caller knows names were added or removed.
@@ -261,6 +266,7 @@ private:
     MidiDevice* device_ = nullptr;
     MidiCapture capture_;
     MidiFileExporter exporter_;
+    ScoreExporter score_;
     MidiOutput output_;
     ConverterEvents events_;
     std::unique_ptr<ConverterEngine> engine_;

@@ -26,6 +26,8 @@ public:
     void Clear() { records_.clear(); }
     // The record of the next block; every block of the run, silent ones too, in order.
     void Record(const NoteEvent& event) { records_.push_back(score::KeepRecord(event)); }
+    // The same, kept already (where the samples could only be read on another thread).
+    void Record(const score::BlockRecord& record) { records_.push_back(record); }
     const std::vector<score::BlockRecord>& Records() const { return records_; }
 
     std::vector<score::ScoreNote> Notes() const;

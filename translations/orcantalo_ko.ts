@@ -139,6 +139,10 @@
         <source>Did you know...</source>
         <translation>알고 계셨나요?</translation>
     </message>
+    <message>
+        <source>MIDI Files as a score (*.mid)</source>
+        <translation>악보용 MIDI 파일 (*.mid)</translation>
+    </message>
 </context>
 <context>
     <name>Menus</name>

@@ -183,12 +183,16 @@ void MainFrame::Export()
         return;
     QFileDialog dialog(panel_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QCoreApplication::translate("Dialogs", "MIDI Files (*.mid)"));
+    // Two kinds of file: what was played, and the notes as a score reader would write them.
+    const QString played = QCoreApplication::translate("Dialogs", "MIDI Files (*.mid)");
+    const QString score = QCoreApplication::translate("Dialogs", "MIDI Files as a score (*.mid)");
+    dialog.setNameFilters({played, score});
     dialog.setDefaultSuffix("mid");
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     // Until the file is written or the user gives up; a failure has shown its message.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        if (panel.ExportTo(dialog.selectedFiles().constFirst().toStdString()))
+        const std::string path = dialog.selectedFiles().constFirst().toStdString();
+        if (dialog.selectedNameFilter() == score ? panel.ExportScoreTo(path) : panel.ExportTo(path))
             break;
     }
     QDir::setCurrent(startDirectory_);

@@ -33,7 +33,8 @@ public:
     void RunCommand(int command);
     // Brings the window forward, restored, with its open dialog in front of it.
     void Raise();
-    // File > Export: asks for a name until the file is written or the user cancels.
+    // File > Export: asks for a name and the kind of file (as played, or as a score) until the
+    // file is written or the user cancels.
     void Export();
     // The dialogs of Options > Preference, Help > Tip of the Day and Help > About.
     void ShowPreference();

@@ -267,6 +267,25 @@ private slots:
             at += 5;
         }
         QCOMPARE(heard, notes);
+
+        // The score of the run: the same notes, plain, each near the time it was sung.
+        const std::string scoreFile = (folder_.Path() / "melody-score.mid").string();
+        QVERIFY(panel.ExportScoreTo(scoreFile));
+        const std::string score = Summary(scoreFile);
+        std::vector<int> written;
+        std::vector<double> starts;
+        at = 0;
+        while ((at = score.find("note ", at)) != std::string::npos) {
+            std::size_t end = 0;
+            written.push_back(std::stoi(score.substr(at + 5), &end));
+            starts.push_back(std::stod(score.substr(at + 5 + end)));
+            at += 5;
+        }
+        QCOMPARE(written, notes);
+        // A quarter second of silence, then each note's half second and 0.35 s of silence.
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            QVERIFY2(std::abs(starts[i] - (0.25 + 0.85 * double(i))) < 0.06, score.c_str());
+        QVERIFY2(score.find("bends 0\n") != std::string::npos, score.c_str());
         QVERIFY2(messages.shown.empty(),
                  messages.shown.empty() ? "" : messages.shown[0].text.c_str());
     }

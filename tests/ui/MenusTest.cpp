@@ -135,6 +135,19 @@ DialogDriver::Step SaveAs(QString name)
     };
 }
 
+// The second kind of file, the score, and a name.
+DialogDriver::Step SaveAsScore(QString name)
+{
+    return [name](QWidget& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        QVERIFY(files != nullptr);
+        QCOMPARE(files->nameFilters(),
+                 QStringList({"MIDI Files (*.mid)", "MIDI Files as a score (*.mid)"}));
+        files->selectNameFilter(files->nameFilters().at(1));
+        SaveAs(name)(dialog);
+    };
+}
+
 DialogDriver::Step Cancel()
 {
     return [](QWidget& dialog) {
@@ -475,6 +488,18 @@ private slots:
         const std::string summary = test::CommandOutput(
             std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + take.string() + " 2>&1");
         QVERIFY2(summary.rfind("tracks 2\n", 0) == 0, summary.c_str());
+
+        // The same run as a score.
+        {
+            DialogDriver driver({SaveAsScore(folder + "score")});
+            window.frame->RunCommand(commands::kExport);
+            QCOMPARE(driver.Left(), std::size_t(0));
+        }
+        const std::filesystem::path score = out.Path() / "score.mid";
+        const std::string written = test::CommandOutput(
+            std::string(ORC_PYTHON3) + " " + ORC_SUMMARIZE_MIDI + " " + score.string() + " 2>&1");
+        QVERIFY2(written.find("ticks_per_beat 480\n") != std::string::npos, written.c_str());
+        QCOMPARE(int(window.messages.shown.size()), 1);
         QCOMPARE(QDir::currentPath(), start);
     }
 

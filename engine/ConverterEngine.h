@@ -53,7 +53,7 @@ struct ConverterSettings
     const double* noiseLevel44100 = nullptr;
 };
 
-class ConverterEngine : private CaptureClient
+class ConverterEngine final : private CaptureClient
 {
 public:
     static constexpr unsigned kBaseRate = 44100;

@@ -33,7 +33,7 @@ constexpr int kReattackBlocks = 4;
 // How many blocks before its first block a note began, by what started it: the analysis looks
 // back over several blocks, so a new pitch shows in the records later than a new sound does.
 constexpr double kPhaseShiftBlocks = -0.6;
-constexpr double kChangeShiftBlocks = -1.4;
+constexpr double kChangeShiftBlocks = -1.0;
 constexpr double kReattackShiftBlocks = 0.0;
 constexpr double kEndShiftBlocks = -1.0;
 // The start found from the records is then moved to the steepest attack in the sound nearby:
@@ -45,6 +45,20 @@ constexpr double kAttackBefore = 0.06;
 constexpr double kAttackAfter = 0.1;
 constexpr double kAttackEnergy = 3.0;
 constexpr double kAttackLead = 0.02;
+// Without such an attack (a change of pitch between notes played legato or softly tongued, a bow
+// changing), the start goes to the quietest hop from kValleyBefore seconds before to kValleyAfter
+// seconds after it, where the note before fades and this one grows, when the energy there lies
+// at least kValleyEnergy (2.2 dB) below its highest in the kValleyHops hops on either side; the
+// note starts kValleyLead seconds before that hop. The pitch change in the records is placed only
+// to a block, with a block's scatter; the valley, to a hop.
+constexpr double kValleyBefore = 0.08;
+constexpr double kValleyAfter = 0.05;
+constexpr int kValleyHops = 12;
+constexpr double kValleyEnergy = 0.5;
+constexpr double kValleyLead = 0.03;
+// A start that the sound puts inside the note before cuts that one short when at least
+// kShortestCut seconds of it remain; else the note starts where that one ends.
+constexpr double kShortestCut = 0.05;
 // Velocity: the loudest volume over the note's first blocks.
 constexpr int kVelocityBlocks = 3;
 
@@ -177,12 +191,16 @@ std::vector<Span> WithoutBlips(const std::vector<Span>& spans)
     return kept;
 }
 
-// Adds a note after the others; a note whose start the rules put inside the note before starts
-// where that one ends (cutting the earlier note short instead measured worse).
+// Adds a note after the others; a note whose start falls inside the note before cuts that one
+// short, or starts where it ends when less than kShortestCut of it would remain.
 void Append(ScoreNote n, std::vector<ScoreNote>& notes)
 {
-    if (!notes.empty())
-        n.start = std::max(n.start, notes.back().end);
+    if (!notes.empty()) {
+        ScoreNote& before = notes.back();
+        if (n.start < before.end && n.start >= before.start + kShortestCut)
+            before.end = n.start;
+        n.start = std::max(n.start, before.end);
+    }
     if (n.end > n.start)
         notes.push_back(n);
 }
@@ -217,7 +235,21 @@ void AddPhaseNotes(std::span<const BlockRecord> records, const std::vector<doubl
     }
 }
 
-// Step 4: each start moved to the steepest attack near it.
+// The quietest hop in [from, to] when it is a valley (see kValleyEnergy), else -1.
+int ValleyBetween(const std::vector<double>& energy, int from, int to)
+{
+    from = std::max(from, kValleyHops);
+    to = std::min(to, static_cast<int>(energy.size()) - 1 - kValleyHops);
+    if (to <= from)
+        return -1;
+    const auto at = energy.begin();
+    const int h = static_cast<int>(std::min_element(at + from, at + to + 1) - at);
+    const double before = *std::max_element(at + h - kValleyHops, at + h);
+    const double after = *std::max_element(at + h + 1, at + h + 1 + kValleyHops);
+    return std::min(before, after) - energy[h] >= kValleyEnergy ? h : -1;
+}
+
+// Step 4: each start moved to the steepest attack near it, else to the valley before the note.
 std::vector<ScoreNote> AtAttacks(const std::vector<ScoreNote>& notes,
                                  const std::vector<double>& energy)
 {
@@ -234,8 +266,14 @@ std::vector<ScoreNote> AtAttacks(const std::vector<ScoreNote>& notes,
         if (to > from) {
             const int h = static_cast<int>(
                 std::max_element(rise.begin() + from, rise.begin() + to + 1) - rise.begin());
-            if (rise[h] >= kAttackEnergy)
+            if (rise[h] >= kAttackEnergy) {
                 n.start = h * kHopSeconds - kAttackLead;
+            } else if (const int valley = ValleyBetween(
+                           energy, static_cast<int>((n.start - kValleyBefore) / kHopSeconds),
+                           static_cast<int>((n.start + kValleyAfter) / kHopSeconds));
+                       valley >= 0) {
+                n.start = valley * kHopSeconds - kValleyLead;
+            }
         }
         Append(n, out);
     }

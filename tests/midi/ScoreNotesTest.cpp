@@ -163,6 +163,20 @@ TEST(ScoreNotes, NotesStartWhenPlayedAndEndWhereTheSoundEnds)
     EXPECT_LT(legato[1].start, 20 * kBlockSeconds);
     EXPECT_GT(legato[1].start, 17 * kBlockSeconds);
 
+    // Where the energy dips between the two notes without an attack, the new note starts at the
+    // dip, placed to a hop rather than a block, and the note before ends there.
+    std::vector<BlockRecord> dipped = Records().Sound(60, 20).Sound(62, 20).Done();
+    const double valley = 19.25 * kBlockSeconds; // block 19, hop 2: the quietest
+    dipped[19].energy[1] -= 0.5F;
+    dipped[19].energy[2] -= 1.0F;
+    dipped[19].energy[3] -= 0.5F;
+    const auto atDip = score::FindScoreNotes(dipped);
+    ASSERT_EQ(atDip.size(), 2u);
+    EXPECT_LT(atDip[1].start, valley);
+    EXPECT_GT(atDip[1].start, valley - 0.05);
+    EXPECT_NE(atDip[1].start, legato[1].start);
+    EXPECT_EQ(atDip[0].end, atDip[1].start);
+
     // The velocity follows the loudness of the attack.
     std::vector<BlockRecord> soft = Records().Sound(60, 10).Done();
     for (auto& r : soft)

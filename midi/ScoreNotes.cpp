@@ -25,11 +25,14 @@ constexpr double kLeaveSemitones = 0.3;
 constexpr int kShortestNoteBlocks = 3;
 // Re-attacks on one pitch: the energy rises by kRiseEnergy over its lowest in the last
 // kRiseHops hops, after it had fallen kDipEnergy below its peak (ln units of energy: 2 is
-// 8.7 dB). A re-attack needs kReattackBlocks blocks since the note's start.
+// 8.7 dB). A re-attack needs kReattackBlocks blocks since the note's start. The energy is first
+// averaged over kSmoothHops hops: the flutter of a whistle (notches one or two hops wide) does
+// not split a held note.
 constexpr double kRiseEnergy = 2.0;
 constexpr double kDipEnergy = 1.5;
 constexpr int kRiseHops = 8;
 constexpr int kReattackBlocks = 4;
+constexpr int kSmoothHops = 4;
 // How many blocks before its first block a note began, by what started it: the analysis looks
 // back over several blocks, so a new pitch shows in the records later than a new sound does.
 constexpr double kPhaseShiftBlocks = -0.6;
@@ -153,7 +156,23 @@ std::vector<Span> PitchSpans(const std::vector<double>& pitch)
     return spans;
 }
 
-// Step 2: a span split at each re-attack; `energy` holds the phase's hops.
+// The mean of each hop's energy with its neighbours', kSmoothHops in all (fewer at the ends).
+std::vector<double> Smoothed(std::span<const double> energy)
+{
+    const int count = static_cast<int>(energy.size());
+    std::vector<double> out(count);
+    for (int h = 0; h < count; ++h) {
+        const int from = std::max(0, h - kSmoothHops / 2);
+        const int to = std::min(count, h - kSmoothHops / 2 + kSmoothHops);
+        double sum = 0.0;
+        for (int k = from; k < to; ++k)
+            sum += energy[k];
+        out[h] = sum / (to - from);
+    }
+    return out;
+}
+
+// Step 2: a span split at each re-attack; `energy` holds the phase's hops, smoothed.
 void SplitAtReattacks(const std::vector<double>& energy, const Span& span, std::vector<Span>& out)
 {
     int start = span.first;
@@ -220,8 +239,8 @@ void AddPhaseNotes(std::span<const BlockRecord> records, const std::vector<doubl
     const std::vector<double> pitch = PhasePitches(phase);
     if (pitch.empty())
         return;
-    const std::vector<double> phaseEnergy(energy.begin() + begin * kHopsPerBlock,
-                                          energy.begin() + end * kHopsPerBlock);
+    const std::vector<double> phaseEnergy =
+        Smoothed(std::span(energy).subspan(begin * kHopsPerBlock, (end - begin) * kHopsPerBlock));
     std::vector<Span> spans;
     for (const Span& s : PitchSpans(pitch))
         SplitAtReattacks(phaseEnergy, s, spans);

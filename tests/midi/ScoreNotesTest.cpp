@@ -58,6 +58,16 @@ public:
             records_.push_back(Block(0.0, -200.0, 0, 0));
         return *this;
     }
+    // A held note whose energy drops by `depth` (ln units) in one hop of every four, as a
+    // whistle's flutter does.
+    Records& Flutter(double note, int blocks, double depth)
+    {
+        Sound(note, blocks);
+        for (auto r = records_.end() - blocks; r != records_.end(); ++r)
+            for (int hop = 0; hop < score::kHopsPerBlock; hop += 4)
+                r->energy[hop] -= static_cast<float>(depth);
+        return *this;
+    }
     // A sounding block whose pitch the analysis could not find.
     Records& Unpitched(int blocks)
     {
@@ -113,6 +123,9 @@ TEST(ScoreNotes, PitchLevelAndSilenceMakeTheNotesAReaderWrites)
              .Sound(64, 10)
              .Done(),
          {64, 64}},
+        {"a held note's flutter, notches one hop wide, does not split it",
+         Records().Sound(69, 6).Flutter(69, 20, 3.0).Sound(69, 6).Done(),
+         {69}},
         {"a level that only sags is one note",
          Records().Sound(64, 10).Sound(64, 3, kLoud - 3).Sound(64, 10).Done(),
          {64}},

@@ -21,8 +21,12 @@ constexpr int kSettleBlocks = 2;
 // A new pitch is heard from the first block that had already moved this far towards it.
 constexpr double kLeaveSemitones = 0.3;
 // Notes shorter than this are blips (slides between notes, the scoop into one): the note right
-// before takes their time, else they are dropped.
+// before takes their time, else they are dropped. A note of kShortestSteadyBlocks whose pitch
+// stays within kSteadySemitones of its semitone is kept (a fast run's short note; a slide does
+// not hold still that close to one semitone).
 constexpr int kShortestNoteBlocks = 3;
+constexpr int kShortestSteadyBlocks = 2;
+constexpr double kSteadySemitones = 0.2;
 // Re-attacks on one pitch: the energy rises by kRiseEnergy over its lowest in the last
 // kRiseHops hops, after it had fallen kDipEnergy below its peak (ln units of energy: 2 is
 // 8.7 dB). A re-attack needs kReattackBlocks blocks since the note's start. The energy is first
@@ -197,12 +201,23 @@ void SplitAtReattacks(const std::vector<double>& energy, const Span& span, std::
     out.push_back({start, span.last, span.note, cause});
 }
 
-// Step 3: blips join the note right before them, or go.
-std::vector<Span> WithoutBlips(const std::vector<Span>& spans)
+bool Steady(const std::vector<double>& pitch, const Span& s)
+{
+    for (int i = s.first; i < s.last; ++i)
+        if (std::abs(pitch[i] - s.note) > kSteadySemitones)
+            return false;
+    return true;
+}
+
+// Step 3: blips join the note right before them, or go; a short note held steady on a new
+// pitch stays.
+std::vector<Span> WithoutBlips(const std::vector<Span>& spans, const std::vector<double>& pitch)
 {
     std::vector<Span> kept;
     for (const Span& s : spans) {
-        if (s.last - s.first >= kShortestNoteBlocks)
+        const int blocks = s.last - s.first;
+        if (blocks >= kShortestNoteBlocks ||
+            (blocks >= kShortestSteadyBlocks && s.cause != Cause::kReattack && Steady(pitch, s)))
             kept.push_back(s);
         else if (!kept.empty() && kept.back().last == s.first)
             kept.back().last = s.last;
@@ -244,7 +259,7 @@ void AddPhaseNotes(std::span<const BlockRecord> records, const std::vector<doubl
     std::vector<Span> spans;
     for (const Span& s : PitchSpans(pitch))
         SplitAtReattacks(phaseEnergy, s, spans);
-    for (const Span& s : WithoutBlips(spans)) {
+    for (const Span& s : WithoutBlips(spans, pitch)) {
         ScoreNote n;
         n.start = std::max(0.0, (begin + s.first + ShiftOf(s.cause)) * kBlockSeconds);
         n.end = std::max(0.0, (begin + s.last + kEndShiftBlocks) * kBlockSeconds);

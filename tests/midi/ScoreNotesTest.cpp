@@ -132,6 +132,16 @@ TEST(ScoreNotes, PitchLevelAndSilenceMakeTheNotesAReaderWrites)
         {"a one-block blip of another pitch is no note",
          Records().Sound(60, 10).Sound(72, 1).Sound(60, 10).Done(),
          {60}},
+        {"a two-block note held steady on its pitch is written",
+         Records().Sound(60, 10).Sound(64, 2).Sound(67, 10).Done(),
+         {60, 64, 67}},
+        {"a two-block scoop that does not hold its pitch is no note",
+         Records()
+             .Sound(60, 10)
+             .Follow(2, [](int i) { return 61.7 + 0.5 * i; })
+             .Sound(64, 10)
+             .Done(),
+         {60, 64}},
         {"a one-block sound alone is no note", Records().Rest(5).Sound(70, 1).Rest(5).Done(), {}},
         {"a rest separates notes of one pitch",
          Records().Sound(62, 6).Rest(4).Sound(62, 6).Done(),

@@ -21,19 +21,26 @@ constexpr int kSettleBlocks = 2;
 // A new pitch is heard from the first block that had already moved this far towards it.
 constexpr double kLeaveSemitones = 0.3;
 // Notes shorter than this are blips (slides between notes, the scoop into one): the note right
-// before takes their time, else they are dropped.
+// before takes their time, else they are dropped. A note of kShortestSteadyBlocks whose pitch
+// stays within kSteadySemitones of its semitone is kept (a fast run's short note; a slide does
+// not hold still that close to one semitone).
 constexpr int kShortestNoteBlocks = 3;
+constexpr int kShortestSteadyBlocks = 2;
+constexpr double kSteadySemitones = 0.2;
 // Re-attacks on one pitch: the energy rises by kRiseEnergy over its lowest in the last
 // kRiseHops hops, after it had fallen kDipEnergy below its peak (ln units of energy: 2 is
-// 8.7 dB). A re-attack needs kReattackBlocks blocks since the note's start.
+// 8.7 dB). A re-attack needs kReattackBlocks blocks since the note's start. The energy is first
+// averaged over kSmoothHops hops: the flutter of a whistle (notches one or two hops wide) does
+// not split a held note.
 constexpr double kRiseEnergy = 2.0;
 constexpr double kDipEnergy = 1.5;
 constexpr int kRiseHops = 8;
 constexpr int kReattackBlocks = 4;
+constexpr int kSmoothHops = 4;
 // How many blocks before its first block a note began, by what started it: the analysis looks
 // back over several blocks, so a new pitch shows in the records later than a new sound does.
 constexpr double kPhaseShiftBlocks = -0.6;
-constexpr double kChangeShiftBlocks = -1.4;
+constexpr double kChangeShiftBlocks = -1.0;
 constexpr double kReattackShiftBlocks = 0.0;
 constexpr double kEndShiftBlocks = -1.0;
 // The start found from the records is then moved to the steepest attack in the sound nearby:
@@ -45,6 +52,20 @@ constexpr double kAttackBefore = 0.06;
 constexpr double kAttackAfter = 0.1;
 constexpr double kAttackEnergy = 3.0;
 constexpr double kAttackLead = 0.02;
+// Without such an attack (a change of pitch between notes played legato or softly tongued, a bow
+// changing), the start goes to the quietest hop from kValleyBefore seconds before to kValleyAfter
+// seconds after it, where the note before fades and this one grows, when the energy there lies
+// at least kValleyEnergy (2.2 dB) below its highest in the kValleyHops hops on either side; the
+// note starts kValleyLead seconds before that hop. The pitch change in the records is placed only
+// to a block, with a block's scatter; the valley, to a hop.
+constexpr double kValleyBefore = 0.08;
+constexpr double kValleyAfter = 0.05;
+constexpr int kValleyHops = 12;
+constexpr double kValleyEnergy = 0.5;
+constexpr double kValleyLead = 0.03;
+// A start that the sound puts inside the note before cuts that one short when at least
+// kShortestCut seconds of it remain; else the note starts where that one ends.
+constexpr double kShortestCut = 0.05;
 // Velocity: the loudest volume over the note's first blocks.
 constexpr int kVelocityBlocks = 3;
 
@@ -139,7 +160,23 @@ std::vector<Span> PitchSpans(const std::vector<double>& pitch)
     return spans;
 }
 
-// Step 2: a span split at each re-attack; `energy` holds the phase's hops.
+// The mean of each hop's energy with its neighbours', kSmoothHops in all (fewer at the ends).
+std::vector<double> Smoothed(std::span<const double> energy)
+{
+    const int count = static_cast<int>(energy.size());
+    std::vector<double> out(count);
+    for (int h = 0; h < count; ++h) {
+        const int from = std::max(0, h - kSmoothHops / 2);
+        const int to = std::min(count, h - kSmoothHops / 2 + kSmoothHops);
+        double sum = 0.0;
+        for (int k = from; k < to; ++k)
+            sum += energy[k];
+        out[h] = sum / (to - from);
+    }
+    return out;
+}
+
+// Step 2: a span split at each re-attack; `energy` holds the phase's hops, smoothed.
 void SplitAtReattacks(const std::vector<double>& energy, const Span& span, std::vector<Span>& out)
 {
     int start = span.first;
@@ -164,12 +201,23 @@ void SplitAtReattacks(const std::vector<double>& energy, const Span& span, std::
     out.push_back({start, span.last, span.note, cause});
 }
 
-// Step 3: blips join the note right before them, or go.
-std::vector<Span> WithoutBlips(const std::vector<Span>& spans)
+bool Steady(const std::vector<double>& pitch, const Span& s)
+{
+    for (int i = s.first; i < s.last; ++i)
+        if (std::abs(pitch[i] - s.note) > kSteadySemitones)
+            return false;
+    return true;
+}
+
+// Step 3: blips join the note right before them, or go; a short note held steady on a new
+// pitch stays.
+std::vector<Span> WithoutBlips(const std::vector<Span>& spans, const std::vector<double>& pitch)
 {
     std::vector<Span> kept;
     for (const Span& s : spans) {
-        if (s.last - s.first >= kShortestNoteBlocks)
+        const int blocks = s.last - s.first;
+        if (blocks >= kShortestNoteBlocks ||
+            (blocks >= kShortestSteadyBlocks && s.cause != Cause::kReattack && Steady(pitch, s)))
             kept.push_back(s);
         else if (!kept.empty() && kept.back().last == s.first)
             kept.back().last = s.last;
@@ -177,12 +225,16 @@ std::vector<Span> WithoutBlips(const std::vector<Span>& spans)
     return kept;
 }
 
-// Adds a note after the others; a note whose start the rules put inside the note before starts
-// where that one ends (cutting the earlier note short instead measured worse).
+// Adds a note after the others; a note whose start falls inside the note before cuts that one
+// short, or starts where it ends when less than kShortestCut of it would remain.
 void Append(ScoreNote n, std::vector<ScoreNote>& notes)
 {
-    if (!notes.empty())
-        n.start = std::max(n.start, notes.back().end);
+    if (!notes.empty()) {
+        ScoreNote& before = notes.back();
+        if (n.start < before.end && n.start >= before.start + kShortestCut)
+            before.end = n.start;
+        n.start = std::max(n.start, before.end);
+    }
     if (n.end > n.start)
         notes.push_back(n);
 }
@@ -202,12 +254,12 @@ void AddPhaseNotes(std::span<const BlockRecord> records, const std::vector<doubl
     const std::vector<double> pitch = PhasePitches(phase);
     if (pitch.empty())
         return;
-    const std::vector<double> phaseEnergy(energy.begin() + begin * kHopsPerBlock,
-                                          energy.begin() + end * kHopsPerBlock);
+    const std::vector<double> phaseEnergy =
+        Smoothed(std::span(energy).subspan(begin * kHopsPerBlock, (end - begin) * kHopsPerBlock));
     std::vector<Span> spans;
     for (const Span& s : PitchSpans(pitch))
         SplitAtReattacks(phaseEnergy, s, spans);
-    for (const Span& s : WithoutBlips(spans)) {
+    for (const Span& s : WithoutBlips(spans, pitch)) {
         ScoreNote n;
         n.start = std::max(0.0, (begin + s.first + ShiftOf(s.cause)) * kBlockSeconds);
         n.end = std::max(0.0, (begin + s.last + kEndShiftBlocks) * kBlockSeconds);
@@ -217,7 +269,21 @@ void AddPhaseNotes(std::span<const BlockRecord> records, const std::vector<doubl
     }
 }
 
-// Step 4: each start moved to the steepest attack near it.
+// The quietest hop in [from, to] when it is a valley (see kValleyEnergy), else -1.
+int ValleyBetween(const std::vector<double>& energy, int from, int to)
+{
+    from = std::max(from, kValleyHops);
+    to = std::min(to, static_cast<int>(energy.size()) - 1 - kValleyHops);
+    if (to <= from)
+        return -1;
+    const auto at = energy.begin();
+    const int h = static_cast<int>(std::min_element(at + from, at + to + 1) - at);
+    const double before = *std::max_element(at + h - kValleyHops, at + h);
+    const double after = *std::max_element(at + h + 1, at + h + 1 + kValleyHops);
+    return std::min(before, after) - energy[h] >= kValleyEnergy ? h : -1;
+}
+
+// Step 4: each start moved to the steepest attack near it, else to the valley before the note.
 std::vector<ScoreNote> AtAttacks(const std::vector<ScoreNote>& notes,
                                  const std::vector<double>& energy)
 {
@@ -234,8 +300,14 @@ std::vector<ScoreNote> AtAttacks(const std::vector<ScoreNote>& notes,
         if (to > from) {
             const int h = static_cast<int>(
                 std::max_element(rise.begin() + from, rise.begin() + to + 1) - rise.begin());
-            if (rise[h] >= kAttackEnergy)
+            if (rise[h] >= kAttackEnergy) {
                 n.start = h * kHopSeconds - kAttackLead;
+            } else if (const int valley = ValleyBetween(
+                           energy, static_cast<int>((n.start - kValleyBefore) / kHopSeconds),
+                           static_cast<int>((n.start + kValleyAfter) / kHopSeconds));
+                       valley >= 0) {
+                n.start = valley * kHopSeconds - kValleyLead;
+            }
         }
         Append(n, out);
     }

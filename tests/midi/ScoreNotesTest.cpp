@@ -58,6 +58,16 @@ public:
             records_.push_back(Block(0.0, -200.0, 0, 0));
         return *this;
     }
+    // A held note whose energy drops by `depth` (ln units) in one hop of every four, as a
+    // whistle's flutter does.
+    Records& Flutter(double note, int blocks, double depth)
+    {
+        Sound(note, blocks);
+        for (auto r = records_.end() - blocks; r != records_.end(); ++r)
+            for (int hop = 0; hop < score::kHopsPerBlock; hop += 4)
+                r->energy[hop] -= static_cast<float>(depth);
+        return *this;
+    }
     // A sounding block whose pitch the analysis could not find.
     Records& Unpitched(int blocks)
     {
@@ -113,12 +123,25 @@ TEST(ScoreNotes, PitchLevelAndSilenceMakeTheNotesAReaderWrites)
              .Sound(64, 10)
              .Done(),
          {64, 64}},
+        {"a held note's flutter, notches one hop wide, does not split it",
+         Records().Sound(69, 6).Flutter(69, 20, 3.0).Sound(69, 6).Done(),
+         {69}},
         {"a level that only sags is one note",
          Records().Sound(64, 10).Sound(64, 3, kLoud - 3).Sound(64, 10).Done(),
          {64}},
         {"a one-block blip of another pitch is no note",
          Records().Sound(60, 10).Sound(72, 1).Sound(60, 10).Done(),
          {60}},
+        {"a two-block note held steady on its pitch is written",
+         Records().Sound(60, 10).Sound(64, 2).Sound(67, 10).Done(),
+         {60, 64, 67}},
+        {"a two-block scoop that does not hold its pitch is no note",
+         Records()
+             .Sound(60, 10)
+             .Follow(2, [](int i) { return 61.7 + 0.5 * i; })
+             .Sound(64, 10)
+             .Done(),
+         {60, 64}},
         {"a one-block sound alone is no note", Records().Rest(5).Sound(70, 1).Rest(5).Done(), {}},
         {"a rest separates notes of one pitch",
          Records().Sound(62, 6).Rest(4).Sound(62, 6).Done(),
@@ -162,6 +185,20 @@ TEST(ScoreNotes, NotesStartWhenPlayedAndEndWhereTheSoundEnds)
     ASSERT_EQ(legato.size(), 2u);
     EXPECT_LT(legato[1].start, 20 * kBlockSeconds);
     EXPECT_GT(legato[1].start, 17 * kBlockSeconds);
+
+    // Where the energy dips between the two notes without an attack, the new note starts at the
+    // dip, placed to a hop rather than a block, and the note before ends there.
+    std::vector<BlockRecord> dipped = Records().Sound(60, 20).Sound(62, 20).Done();
+    const double valley = 19.25 * kBlockSeconds; // block 19, hop 2: the quietest
+    dipped[19].energy[1] -= 0.5F;
+    dipped[19].energy[2] -= 1.0F;
+    dipped[19].energy[3] -= 0.5F;
+    const auto atDip = score::FindScoreNotes(dipped);
+    ASSERT_EQ(atDip.size(), 2u);
+    EXPECT_LT(atDip[1].start, valley);
+    EXPECT_GT(atDip[1].start, valley - 0.05);
+    EXPECT_NE(atDip[1].start, legato[1].start);
+    EXPECT_EQ(atDip[0].end, atDip[1].start);
 
     // The velocity follows the loudness of the attack.
     std::vector<BlockRecord> soft = Records().Sound(60, 10).Done();

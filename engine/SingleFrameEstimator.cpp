@@ -29,8 +29,25 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
     const int peak = strong.peak;
     const double dmax = strong.dmax;
 
-    // 2. Nothing stands out, or the peak is out of reach.
-    const double gate = in.noiseRobust ? kRobustPeakGate : kPeakGate;
+    // 2. Nothing stands out, or the peak is out of reach. The noise-robust mode lowers the gate
+    // where the floor shows noise and the peak is not fading.
+    double gate = kPeakGate;
+    bool relaxed = false;
+    bool carryOnly = false;
+    if (in.noiseRobust) {
+        const double evidence = floor - in.level / 20.0;
+        const double recent = *std::max_element(recentPeaks_.begin(), recentPeaks_.end());
+        recentPeaks_[nextPeak_] = dmax;
+        nextPeak_ = (nextPeak_ + 1) % kFadeBlocks;
+        if (evidence > kNoiseEvidence && dmax >= recent - kFadeDrop) {
+            relaxed = true;
+            gate = kRobustPeakGate;
+            if (evidence > kLoudNoiseEvidence && previousResult_ != 0.0) {
+                gate = kLoudNoisePeakGate;
+                carryOnly = dmax < kRobustPeakGate;
+            }
+        }
+    }
     if (dmax < gate || peak < in.lowBin || peak > 1000)
         return NoPitch();
 
@@ -42,7 +59,7 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
         ScoreCandidates(d, peak, dmax, in.lowBin, in.highBin, kExactHarmonics);
 
     // 5. Trust the divisor when it scored well or stays near the last result.
-    const double minScore = in.noiseRobust ? kRobustConvincingScore : kConvincingScore;
+    const double minScore = relaxed ? kRobustConvincingScore : kConvincingScore;
     const int divisor =
         IsConvincing(candidates.best, previousResult_, minScore) ? candidates.bestK : 1;
 
@@ -50,6 +67,8 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
     const double g =
         PitchFromLock(d, lock, divisor, in.lowBin, in.highBin, in.inputBlocks, correlation_);
     if (g == 0.0)
+        return NoPitch();
+    if (carryOnly && std::abs(std::log2(g / previousResult_)) > 1.0 / 12.0)
         return NoPitch();
 
     previousResult_ = g;

@@ -76,14 +76,16 @@ struct Engine
     std::unique_ptr<ConverterEngine> engine;
 };
 
-// Seeded white noise and 50 Hz mains hum (harmonics to 400 Hz falling as 1/k), each with unit
-// power, scaled to lie `snr` dB below a sine of kToneAmplitude.
+// Seeded white noise, pink noise (white through three one-pole filters, falling 3 dB an octave)
+// and 50 Hz mains hum (harmonics to 400 Hz falling as 1/k), each with about unit power, scaled to
+// lie `snr` dB below a sine of kToneAmplitude.
 class Noise
 {
 public:
     enum Kind
     {
         kWhite,
+        kPink,
         kHum
     };
     Noise(Kind kind, double snr, unsigned seed = 7) : kind_(kind), random_(seed)
@@ -98,6 +100,13 @@ public:
     {
         if (kind_ == kWhite)
             return gain_ * normal_(random_);
+        if (kind_ == kPink) {
+            const double w = normal_(random_);
+            pink_[0] = 0.99765 * pink_[0] + 0.0990460 * w;
+            pink_[1] = 0.96300 * pink_[1] + 0.2965164 * w;
+            pink_[2] = 0.57000 * pink_[2] + 1.0526913 * w;
+            return gain_ * (pink_[0] + pink_[1] + pink_[2] + 0.1848 * w) / kPinkRms;
+        }
         const double t = static_cast<double>(n_++) / kRate;
         double hum = 0.0;
         for (int k = 1; k <= 8; ++k)
@@ -123,6 +132,8 @@ private:
     double gain_ = 0.0;
     double humNorm_ = 1.0;
     long long n_ = 0;
+    static constexpr double kPinkRms = 2.976; // of the filter's output for unit white noise
+    double pink_[3] = {0.0, 0.0, 0.0};
 };
 
 bool Near(double frequency, double note)
@@ -282,19 +293,63 @@ TEST(NoiseRobustMode, ToneInWhiteNoiseAtTenDecibelsIsFoundOnlyInTheMode)
     }
 }
 
-TEST(NoiseRobustMode, WhiteNoiseAloneStaysSilent)
+TEST(NoiseRobustMode, NoiseAloneStaysSilent)
 {
-    for (const double snr : {20.0, 10.0, 0.0}) {
-        SCOPED_TRACE("noise " + std::to_string(snr) + " dB below the tone");
+    // Pink noise lifts the low bins far above the floor, to about 4.4 at most: only a pitch
+    // already sounding may be carried on by so weak a peak.
+    struct Case
+    {
+        Noise::Kind kind;
+        double snr;
+    };
+    for (const Case c :
+         {Case{Noise::kWhite, 20.0}, Case{Noise::kWhite, 10.0}, Case{Noise::kWhite, 0.0},
+          Case{Noise::kPink, 20.0}, Case{Noise::kPink, 10.0}, Case{Noise::kPink, 0.0}}) {
+        SCOPED_TRACE(std::string(c.kind == Noise::kWhite ? "white" : "pink") + " noise " +
+                     std::to_string(c.snr) + " dB below the tone");
         Engine e;
         e.engine->SetNoiseRobust(true);
-        Noise white(Noise::kWhite, snr, 5);
+        Noise noise(c.kind, c.snr, 5);
         for (int i = 0; i < 60; ++i) {
-            e.Feed(white.Alone());
+            e.Feed(noise.Alone());
             const NoteEvent& r = e.sink.records.back().event;
             EXPECT_EQ(r.frequency, 0.0) << "block " << i;
             EXPECT_EQ(r.volume, 0) << "block " << i;
         }
+    }
+}
+
+TEST(NoiseRobustMode, FadingReleaseSoundsNoLongerThanWithoutTheMode)
+{
+    // A held tone in a quiet room, then its release dying away block by block into the room's
+    // noise: the weak peaks at its end are fading, so the mode holds them to the full gate.
+    struct Case
+    {
+        double note;
+        double dropPerBlock; // dB
+        double roomNoise;    // dB below the held tone
+    };
+    for (const Case c : {Case{48.0, 6.0, 40.0}, Case{62.0, 4.0, 40.0}, Case{86.0, 6.0, 40.0},
+                         Case{62.0, 6.0, 60.0}}) {
+        SCOPED_TRACE("note " + std::to_string(c.note) + ", " + std::to_string(c.dropPerBlock) +
+                     " dB a block, room noise " + std::to_string(c.roomNoise) + " dB below");
+        int pitched[2] = {0, 0};
+        for (int robust = 0; robust < 2; ++robust) {
+            Engine e;
+            e.engine->SetNoiseRobust(robust != 0);
+            ToneGenerator tone(kVoice);
+            Noise room(Noise::kWhite, c.roomNoise, 9);
+            for (int i = 0; i < 8; ++i)
+                e.Feed(room.Add(tone.Block(NoteFrequency(c.note), kToneAmplitude)));
+            double amplitude = kToneAmplitude;
+            for (int i = 0; i < 40; ++i) {
+                amplitude *= std::pow(10.0, -c.dropPerBlock / 20.0);
+                e.Feed(room.Add(tone.Block(NoteFrequency(c.note), amplitude)));
+                pitched[robust] += e.sink.records.back().event.frequency > 0.0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(pitched[0], 0);
+        EXPECT_LE(pitched[1], pitched[0] + 1);
     }
 }
 

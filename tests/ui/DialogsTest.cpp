@@ -20,6 +20,7 @@
 #include "base/Messages.h"
 #include "tests/support/PanelStandIns.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/WhileOpen.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainFrame.h"
 #include "ui/MainPanelWidget.h"
@@ -31,6 +32,7 @@
 
 using namespace cantalo;
 using namespace cantalo::ui;
+using test::WhileOpen;
 
 namespace {
 
@@ -48,20 +50,6 @@ struct Window : test::PanelStandIns
 
     std::unique_ptr<MainFrame> frame;
 };
-
-// Runs `act` on the modal dialog of type D once it is open, while `open` waits in it.
-template <typename D> bool WhileOpen(const std::function<void()>& open, std::function<void(D&)> act)
-{
-    bool reached = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            reached = true;
-            act(*dialog);
-        }
-    });
-    open();
-    return reached;
-}
 
 QString Pictures()
 {

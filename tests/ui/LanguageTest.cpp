@@ -19,6 +19,7 @@
 #include "base/Messages.h"
 #include "tests/support/PanelStandIns.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/WhileOpen.h"
 #include "ui/AboutDialog.h"
 #include "ui/CommandMenus.h"
 #include "ui/Languages.h"
@@ -34,6 +35,7 @@
 
 using namespace cantalo;
 using namespace cantalo::ui;
+using test::WhileOpen;
 
 namespace {
 
@@ -75,20 +77,6 @@ struct Program : test::PanelStandIns
     Languages languages;
     std::unique_ptr<MainFrame> frame;
 };
-
-// Runs `act` on the modal dialog of type D once it is open, while `open` waits in it.
-template <typename D> bool WhileOpen(const std::function<void()>& open, std::function<void(D&)> act)
-{
-    bool reached = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            reached = true;
-            act(*dialog);
-        }
-    });
-    open();
-    return reached;
-}
 
 // The language list of the Preference dialog, and the choice of `index` in it with OK.
 QStringList ChooseLanguage(MainFrame& frame, int index)

@@ -19,7 +19,6 @@ public:
     // on a Korean system).
     InterfaceLanguage(int systemLocale, int stored, bool koreanLoaded);
 
-    int SystemLocale() const { return systemLocale_; }
     int UiLocale() const { return uiLocale_; }
     bool KoreanAvailable() const { return koreanAvailable_; }
     // Whether the Korean texts are the ones shown.

@@ -118,7 +118,6 @@ public:
     bool CanExport() const;
     bool ExportTo(const std::string& path);
     bool ExportScoreTo(const std::string& path);
-    const ScoreExporter& Score() const { return score_; }
 
     // Presets: the names in the preset folder (PresetNames), read at start-up and again when
     // the caller knows names were added or removed.

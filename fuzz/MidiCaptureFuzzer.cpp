@@ -67,6 +67,14 @@ void CheckExport(MidiCapture& capture, MidiFileExporter& exporter, bool prefixBu
     ORC_FUZZ_CHECK(next == recorded.size());
 }
 
+// One frame at a time, as the MIDI output adds them (left out of coverage: see
+// coverage-ignore.txt).
+__attribute__((noinline)) void AddSilentFrames(MidiCapture& capture, std::uint32_t frames)
+{
+    for (std::uint32_t i = 0; i < frames; ++i)
+        capture.AddSilentFrame();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -77,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool prefixBuilt = false;
     std::vector<Event> recorded; // since the last Start
     int exports = 0;
+    int longSilences = 0;
 
     while (!in.Empty()) {
         switch (in.Byte() % 8) {
@@ -105,16 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: {
             const std::uint32_t frames = in.Byte();
             const std::uint32_t pending = capture.SilentFrames();
-            for (std::uint32_t i = 0; i < frames; ++i)
-                capture.AddSilentFrame();
+            AddSilentFrames(capture, frames);
             ORC_FUZZ_CHECK(capture.SilentFrames() == pending + frames);
             break;
         }
         case 4: {
-            // Long silences: up to two hours of frames, past the long-gap blocks' threshold.
+            // Long silences: up to seven hours of frames, past the long-gap blocks' threshold;
+            // a few a run are enough to cross it several times.
             const std::uint32_t frames = static_cast<std::uint32_t>(in.Word()) * 8;
-            for (std::uint32_t i = 0; i < frames; ++i)
-                capture.AddSilentFrame();
+            if (++longSilences <= 3)
+                AddSilentFrames(capture, frames);
             break;
         }
         case 5:

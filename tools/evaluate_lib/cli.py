@@ -194,9 +194,10 @@ def finish(args, records, extra_records, conditions, methods, onsets, floors, ru
     """Delays, scores, the report and the floors."""
     extra = None
     keys = pipeline.converter_keys(methods, onsets, getattr(args, "robust", False))
-    if not args.no_score and all(pipeline.SCORE in r["outputs"][conditions[0].name]
-                                 for r in records):
-        keys.append(pipeline.SCORE)
+    for score in (pipeline.SCORE, pipeline.SCORE_ROBUST):
+        if not args.no_score and all(score in r["outputs"][conditions[0].name]
+                                     for r in records):
+            keys.append(score)
     if not args.no_aubio:
         keys.append(pipeline.AUBIO)
     names = [c.name for c in conditions]

@@ -19,6 +19,8 @@ AUBIO_PITCH = "aubiopitch"
 # sensitivity, from the same run as that column.
 SCORE = "score"
 SCORE_SETTINGS = (0, catalogue.DEFAULT_ONSET)
+# The score file of the same settings in the noise-robust mode, from that column's run.
+SCORE_ROBUST = "score-robust"
 
 
 ROBUST_METHOD = 0  # the method whose columns are repeated in the noise-robust mode
@@ -104,7 +106,8 @@ def convert(exe, wav, blocks, methods, onsets, with_score, folder, noise_print=N
             robust=False):
     """{key: Output} of the converter at every method and onset sensitivity, of its score file at
     SCORE_SETTINGS, taken from that run when it is one of them, and, when robust is set, of
-    method 0 in the noise-robust mode at each onset sensitivity."""
+    method 0 in the noise-robust mode at each onset sensitivity (with its score file at
+    SCORE_SETTINGS)."""
     results = {}
     runs = [(m, o) for m in methods for o in onsets]
     if with_score and SCORE_SETTINGS not in runs:
@@ -119,7 +122,12 @@ def convert(exe, wav, blocks, methods, onsets, with_score, folder, noise_print=N
         if method in methods and onset in onsets:
             results[converter_key(method, onset)] = played
     for key in converter_keys(methods, onsets, robust):
-        if is_robust(key):
+        if not is_robust(key):
+            continue
+        if with_score and (key[1], key[2]) == SCORE_SETTINGS:
+            results[key], results[SCORE_ROBUST] = tools.converter(
+                exe, wav, blocks, key[1], key[2], folder, noise_print, score=True, robust=True)
+        else:
             results[key] = tools.converter(exe, wav, blocks, key[1], key[2], folder, noise_print,
                                            robust=True)
     return results

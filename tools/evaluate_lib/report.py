@@ -13,6 +13,9 @@ def label(key, short=False):
         return "aubio"
     if key == pipeline.SCORE:
         return "score" if short else "score file (method %d, onset %d)" % pipeline.SCORE_SETTINGS
+    if key == pipeline.SCORE_ROBUST:
+        return "scoreR" if short else (
+            "score file (method %d noise-robust, onset %d)" % pipeline.SCORE_SETTINGS)
     method, onset = key[1], key[2]
     if pipeline.is_robust(key):
         return ("m%dR/%d" % (method, onset)) if short else (
@@ -83,6 +86,9 @@ def detail_table(condition, per_key, keys, records, reused):
         elif key == pipeline.SCORE:
             timing = "(in the run of %s) | " % label(
                 pipeline.converter_key(*pipeline.SCORE_SETTINGS))
+        elif key == pipeline.SCORE_ROBUST:
+            timing = "(in the run of %s) | " % label(
+                pipeline.converter_key(*pipeline.SCORE_SETTINGS, True))
         lines.append("| %s | " % label(key) +
                      " | ".join(pct(mean(s, m), 1) for m in scoring.METRICS) +
                      " | " + timing + " |")
@@ -135,8 +141,9 @@ def markdown(title, setup_lines, records, conditions, keys, lags, table, unalign
     out += ["## Overall means per condition", "",
             "Each cell: frame accuracy / note F-measure (onsets within 50 ms, pitch within 50 "
             "cents), in %%. Columns: `mK/N` is the converter's MIDI file (as played) with method K "
-            "at onset sensitivity N; score is its score file (`--score`) at method %d, onset %d; "
-            "aubio is `aubionotes` for notes and `aubiopitch` for frames." %
+            "at onset sensitivity N, `mKR/N` the same in the noise-robust mode; score is its "
+            "score file (`--score`) at method %d, onset %d, scoreR the same in the noise-robust "
+            "mode; aubio is `aubionotes` for notes and `aubiopitch` for frames." %
             pipeline.SCORE_SETTINGS, ""]
     out += summary_table(table, conditions, keys)
 

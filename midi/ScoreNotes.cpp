@@ -18,7 +18,8 @@ constexpr double kHoldSemitones = 0.6;
 // Blocks in a row the pitch must stay near another semitone before a new note starts there: one
 // block away is a stray estimate.
 constexpr int kSettleBlocks = 2;
-// A new pitch is heard from the first block that had already moved this far towards it.
+// A new pitch is heard from the first block that had already moved this far from where the note
+// settled towards it.
 constexpr double kLeaveSemitones = 0.3;
 // Notes shorter than this are blips (slides between notes, the scoop into one): the note right
 // before takes their time, else they are dropped. A note of kShortestSteadyBlocks whose pitch
@@ -124,6 +125,15 @@ std::vector<double> PhasePitches(std::span<const BlockRecord> phase)
     return pitch;
 }
 
+// The median of pitch[first, last).
+double Median(const std::vector<double>& pitch, int first, int last)
+{
+    std::vector<double> held(pitch.begin() + first, pitch.begin() + last);
+    const auto middle = held.begin() + static_cast<std::ptrdiff_t>(held.size() / 2);
+    std::nth_element(held.begin(), middle, held.end());
+    return *middle;
+}
+
 // Step 1: the semitones the pitch settles on.
 std::vector<Span> PitchSpans(const std::vector<double>& pitch)
 {
@@ -145,10 +155,13 @@ std::vector<Span> PitchSpans(const std::vector<double>& pitch)
             ++i;
             continue;
         }
+        // Measured from where the note settled, not from its semitone: an instrument tuned a
+        // little flat or sharp is not leaving all the time.
+        const double settled = Median(pitch, current.first, i);
         int start = i;
         while (start - 1 > current.first &&
-               std::abs(pitch[start - 1] - current.note) > kLeaveSemitones &&
-               (pitch[start - 1] - current.note) * (next - current.note) > 0)
+               std::abs(pitch[start - 1] - settled) > kLeaveSemitones &&
+               (pitch[start - 1] - settled) * (next - settled) > 0)
             --start;
         current.last = start;
         spans.push_back(current);

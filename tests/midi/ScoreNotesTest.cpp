@@ -115,6 +115,9 @@ TEST(ScoreNotes, PitchLevelAndSilenceMakeTheNotesAReaderWrites)
              .Done(),
          {67}},
         {"a note sung a little flat is still its semitone", Records().Sound(61.4, 12).Done(), {61}},
+        {"a falling line played 35 cents flat keeps every note",
+         Records().Sound(60.65, 9).Sound(59.65, 8).Sound(57.65, 8).Sound(56.65, 8).Done(),
+         {61, 60, 58, 57}},
         {"a repeated note with a dip in level is written twice",
          Records()
              .Sound(64, 10)

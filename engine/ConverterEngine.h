@@ -154,6 +154,7 @@ private:
     NoteCallback noteCallback_ = nullptr;
     std::array<NoteEvent, kRecords> events_{};
     int eventIndex_ = 0;
+    bool carriedOver_ = false; // the last record's pitch was carried over by the estimator
     std::unique_ptr<CaptureDevice> capture_;
     std::unique_ptr<SignalAnalyzer> analyzer_;
     std::unique_ptr<PitchEstimator> estimators_[3];

@@ -6,7 +6,8 @@
 // score, but only where the spectrum's floor shows noise: the floor of a clean sound, its
 // release included, lies far below the block's level. In loud broadband noise a still weaker
 // peak carries on the pitch of the block before; a peak fading from the sound of the last blocks
-// is held to the full gate, so that a release does not sound on.
+// is held to the full gate, so that a release does not sound on. A note sounding in loud noise
+// whose pitch drops into the noise keeps that pitch for one block: its end is buried there.
 
 #include <array>
 #include <vector>
@@ -43,18 +44,22 @@ public:
 
     SingleFrameEstimator();
     double Estimate(const PitchInput& in) override;
+    bool CarriedOver() const override { return carriedOver_; }
 
     // Bin position of the last result, 0 after no pitch.
     double PreviousResult() const { return previousResult_; }
 
 private:
-    double NoPitch();
+    // No pitch of the block's own: 0, or the pitch of the block before carried over (Hz).
+    double NoPitch(bool loud);
 
     // Kept for as long as the estimator lives; starting or stopping conversion keeps them.
     pitch::NoiseFloor floor_;
     double previousResult_ = 0.0;
     std::array<double, kFadeBlocks> recentPeaks_{}; // the strong peaks of the last blocks
     int nextPeak_ = 0;
+    double loudResult_ = 0.0; // the last result when that block had loud noise, else 0
+    bool carriedOver_ = false;
 
     // Working arrays of one call, kept so that no call allocates.
     std::vector<double> sorted_;

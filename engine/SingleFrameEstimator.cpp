@@ -66,7 +66,9 @@ double SingleFrameEstimator::Estimate(const PitchInput& in)
         ScoreCandidates(d, peak, dmax, in.lowBin, in.highBin, kExactHarmonics);
 
     // 5. Trust the divisor when it scored well or stays near the last result.
-    const double minScore = relaxed ? kRobustConvincingScore : kConvincingScore;
+    const double minScore = !relaxed ? kConvincingScore
+                            : loud   ? kLoudNoiseConvincingScore
+                                     : kRobustConvincingScore;
     const int divisor =
         IsConvincing(candidates.best, previousResult_, minScore) ? candidates.bestK : 1;
 

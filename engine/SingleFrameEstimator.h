@@ -37,6 +37,9 @@ public:
     // semitone). White noise alone peaks at most about 3.1 over its floor.
     static constexpr double kLoudNoiseEvidence = -1.5;
     static constexpr double kLoudNoisePeakGate = 3.6;
+    // There the noise also covers the weak harmonics a candidate is scored on (a clarinet's
+    // even ones), so a harmonic's divisor is trusted from this score.
+    static constexpr double kLoudNoiseConvincingScore = 4.0;
     // A peak that lies more than kFadeDrop below the strongest of the last kFadeBlocks blocks
     // is fading: it gets no relaxed gate.
     static constexpr double kFadeDrop = 2.5;

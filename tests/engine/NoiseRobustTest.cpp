@@ -502,3 +502,35 @@ TEST(NoiseRobustMode, NoteInLoudNoiseSoundsToItsEndAndTheNextStillStartsWithAnAt
         EXPECT_EQ(r.back().event.volume, 0);
     }
 }
+
+TEST(NoiseRobustMode, OddHarmonicToneInLoudNoiseIsFoundAtItsFundamental)
+{
+    // A clarinet-like tone: the third harmonic strongest, the even ones faint. The noise covers
+    // the even harmonics, so the fundamental scores lower than in clean sound; it still has to
+    // win over the third harmonic.
+    const std::vector<double> kOddHarmonics{0.4, 0.05, 1.0, 0.05, 0.6, 0.05, 0.4, 0.0, 0.2};
+    struct Case
+    {
+        double note;
+    };
+    for (const Case c : {Case{57.0}, Case{69.0}, Case{74.0}, Case{81.0}}) {
+        SCOPED_TRACE("note " + std::to_string(c.note));
+        Engine e;
+        e.engine->SetNoiseRobust(true);
+        ToneGenerator tone(kOddHarmonics);
+        Noise white(Noise::kWhite, 10.0, 17);
+        constexpr int kBlocks = 24;
+        int fundamental = 0;
+        int third = 0;
+        for (int i = 0; i < kBlocks + 4; ++i) {
+            e.Feed(white.Add(tone.Block(NoteFrequency(c.note), kToneAmplitude)));
+            if (i < 4)
+                continue;
+            const double f = e.sink.records.back().event.frequency;
+            fundamental += Near(f, c.note) ? 1 : 0;
+            third += Near(f, c.note + 19.0) ? 1 : 0;
+        }
+        EXPECT_GE(fundamental, kBlocks * 5 / 6);
+        EXPECT_LE(third, kBlocks / 6);
+    }
+}

@@ -534,3 +534,26 @@ TEST(NoiseRobustMode, OddHarmonicToneInLoudNoiseIsFoundAtItsFundamental)
         EXPECT_LE(third, kBlocks / 6);
     }
 }
+
+TEST(NoiseRobustMode, PitchOfTheLastRunIsNotCarriedIntoTheNext)
+{
+    // A run stopped while a note sounds in loud noise, started again on the noise alone: the
+    // estimator still knows the note, but a carried pitch only lengthens a sounding one.
+    EngineHarness h;
+    ASSERT_EQ(h.engine->StartConverting(EngineHarness::PanelSettings()), 0);
+    h.engine->SetNoiseRobust(true);
+    ToneGenerator tone(kVoice);
+    Noise white(Noise::kWhite, 10.0, 13);
+    for (int i = 0; i < 10; ++i)
+        h.Feed(white.Add(tone.Block(NoteFrequency(62.0), kToneAmplitude)));
+    ASSERT_GT(h.sink.records.back().volume, 0);
+    ASSERT_EQ(h.engine->StopConverting(), 0);
+
+    ASSERT_EQ(h.engine->StartConverting(EngineHarness::PanelSettings()), 0);
+    for (int i = 0; i < 6; ++i) {
+        const NoteEvent& r = h.Feed(white.Alone());
+        EXPECT_EQ(r.frequency, 0.0) << "block " << i;
+        EXPECT_EQ(r.volume, 0) << "block " << i;
+    }
+    h.engine->StopConverting();
+}

@@ -149,6 +149,7 @@ int ConverterEngine::StartConverting(const ConverterSettings& s)
     // asked for while idle belongs to no sound of this run.
     events_.fill(NoteEvent{});
     eventIndex_ = 0;
+    carriedOver_ = false;
     attack_.Clear();
     onsetRequest_.store(0, std::memory_order_relaxed);
     // Converting before the first block, so that a capture thread that fails at once stops

@@ -92,10 +92,10 @@ public:
     // The level of a unit's print (0: 11025 Hz, 1: 44100 Hz) as of the last block, or null
     // while a print is being collected or when the engine holds none.
     const double* GetNoiseLevel(int unit) const;
-    // Noise-robust mode, off at the start and kept across runs: lower pitch gates for method 0
-    // and, with noise reduction on and the print's level known, the noise's power subtracted
-    // from the spectra instead of the print from the log spectra. Any thread; from the next
-    // block on.
+    // Noise-robust mode, off at the start and kept across runs: lower pitch gates for method 0,
+    // in loud noise a note's pitch carried over the first block without one and, with noise
+    // reduction on and the print's level known, the noise's power subtracted from the spectra
+    // instead of the print from the log spectra. Any thread; from the next block on.
     void SetNoiseRobust(bool on);
     bool NoiseRobust() const { return noiseRobust_.load(std::memory_order_relaxed) != 0; }
     void CaptureNoisePrint();
@@ -154,6 +154,7 @@ private:
     NoteCallback noteCallback_ = nullptr;
     std::array<NoteEvent, kRecords> events_{};
     int eventIndex_ = 0;
+    bool carriedOver_ = false; // the last record's pitch was carried over by the estimator
     std::unique_ptr<CaptureDevice> capture_;
     std::unique_ptr<SignalAnalyzer> analyzer_;
     std::unique_ptr<PitchEstimator> estimators_[3];

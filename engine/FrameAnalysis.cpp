@@ -72,10 +72,19 @@ void ConverterEngine::AnalyzeFrame()
     in.noiseRobust = noiseRobust;
     event.frequency = estimators_[method]->Estimate(in);
 
+    // A pitch carried over a block without one of its own only lengthens a sounding note; the
+    // block after it is decided as after silence, so that every attack stays where it was.
+    const bool afterCarry = carriedOver_;
+    carriedOver_ = estimators_[method]->CarriedOver();
+    if (carriedOver_ && previous.volume == 0)
+        event.frequency = 0.0;
+    const bool previousSounds = previous.volume > 0 && !afterCarry;
+
     // The fractional note of the pitch; a jump of more than six semitones is checked against
     // the spectrum.
     double note = notes::FractionalNote(event.frequency);
-    if (previous.note != 0 && (note < previous.note - 6 || note > previous.note + 6)) {
+    if (previous.note != 0 && !afterCarry &&
+        (note < previous.note - 6 || note > previous.note + 6)) {
         event.frequency =
             notes::ResolvePitchJump(previous.frequency, event.frequency, event.rawSpectrum, lowBin);
         note = notes::FractionalNote(event.frequency);
@@ -89,7 +98,7 @@ void ConverterEngine::AnalyzeFrame()
 
     // A sound starts only loud enough and inside the note range; once sounding, only the level
     // decides.
-    if (previous.volume > 0 ||
+    if (previousSounds ||
         (event.level >= onsetLevel && note >= lowNote - 0.5 && note <= highNote + 0.5))
         event.volume = static_cast<std::uint8_t>(loudness);
     else
@@ -101,7 +110,7 @@ void ConverterEngine::AnalyzeFrame()
         event.kind = 0;
     else if (onsetRequest_.exchange(0, std::memory_order_relaxed))
         event.kind = 1;
-    else if (previous.volume == 0)
+    else if (!previousSounds)
         event.kind = 1;
     else if (step > bendRange)
         event.kind = 1;

@@ -42,6 +42,9 @@ class PitchEstimator
 public:
     virtual ~PitchEstimator() = default;
     virtual double Estimate(const PitchInput& in) = 0;
+    // True when the last result was no pitch of that block's own but the pitch of the block
+    // before carried over it; the engine then decides the next block as after silence.
+    virtual bool CarriedOver() const { return false; }
 };
 
 } // namespace cantalo

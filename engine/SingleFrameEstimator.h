@@ -6,7 +6,8 @@
 // score, but only where the spectrum's floor shows noise: the floor of a clean sound, its
 // release included, lies far below the block's level. In loud broadband noise a still weaker
 // peak carries on the pitch of the block before; a peak fading from the sound of the last blocks
-// is held to the full gate, so that a release does not sound on.
+// is held to the full gate, so that a release does not sound on. A note sounding in loud noise
+// whose pitch drops into the noise keeps that pitch for one block: its end is buried there.
 
 #include <array>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // semitone). White noise alone peaks at most about 3.1 over its floor.
     static constexpr double kLoudNoiseEvidence = -1.5;
     static constexpr double kLoudNoisePeakGate = 3.6;
+    // There the noise also covers the weak harmonics a candidate is scored on (a clarinet's
+    // even ones), so a harmonic's divisor is trusted from this score.
+    static constexpr double kLoudNoiseConvincingScore = 4.0;
     // A peak that lies more than kFadeDrop below the strongest of the last kFadeBlocks blocks
     // is fading: it gets no relaxed gate.
     static constexpr double kFadeDrop = 2.5;
@@ -43,18 +47,22 @@ public:
 
     SingleFrameEstimator();
     double Estimate(const PitchInput& in) override;
+    bool CarriedOver() const override { return carriedOver_; }
 
     // Bin position of the last result, 0 after no pitch.
     double PreviousResult() const { return previousResult_; }
 
 private:
-    double NoPitch();
+    // No pitch of the block's own: 0, or the pitch of the block before carried over (Hz).
+    double NoPitch(bool loud);
 
     // Kept for as long as the estimator lives; starting or stopping conversion keeps them.
     pitch::NoiseFloor floor_;
     double previousResult_ = 0.0;
     std::array<double, kFadeBlocks> recentPeaks_{}; // the strong peaks of the last blocks
     int nextPeak_ = 0;
+    double loudResult_ = 0.0; // the last result when that block had loud noise, else 0
+    bool carriedOver_ = false;
 
     // Working arrays of one call, kept so that no call allocates.
     std::vector<double> sorted_;

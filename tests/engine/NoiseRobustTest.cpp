@@ -448,3 +448,112 @@ TEST(NoiseRobustMode, LevelHeldOnlyWithThePrintItWasCollectedWith)
     EXPECT_EQ(e.engine->SetFilter(1, nullptr, nullptr, level0.data(), level1.data()), -1);
     EXPECT_EQ(e.engine->SetFilter(1, print0.data(), print1.data(), level0.data(), nullptr), -1);
 }
+
+TEST(NoiseRobustMode, NoteInLoudNoiseSoundsToItsEndAndTheNextStillStartsWithAnAttack)
+{
+    // In white noise 10 dB below the voice a note's last block is buried in the noise: its pitch
+    // is carried over that block, and no further. A note after a short gap, the same or a
+    // step away, still starts with an attack of its own instead of bending the carried one.
+    struct Case
+    {
+        double next;
+        int gap; // blocks of noise alone between the notes
+    };
+    constexpr double kFirst = 62.0;
+    constexpr int kToneBlocks = 10;
+    for (const Case c : {Case{62.0, 1}, Case{62.0, 2}, Case{65.0, 1}, Case{65.0, 2}, Case{59.0, 1},
+                         Case{59.0, 3}}) {
+        SCOPED_TRACE("next note " + std::to_string(c.next) + " after " + std::to_string(c.gap) +
+                     " blocks");
+        Engine e;
+        e.engine->SetNoiseRobust(true);
+        ToneGenerator tone(kVoice);
+        Noise white(Noise::kWhite, 10.0, 13);
+        for (int i = 0; i < 4; ++i)
+            e.Feed(white.Alone());
+        for (int i = 0; i < kToneBlocks; ++i)
+            e.Feed(white.Add(tone.Block(NoteFrequency(kFirst), kToneAmplitude)));
+        for (int i = 0; i < c.gap; ++i)
+            e.Feed(white.Alone());
+        for (int i = 0; i < kToneBlocks; ++i)
+            e.Feed(white.Add(tone.Block(NoteFrequency(c.next), kToneAmplitude)));
+        for (int i = 0; i < 8; ++i)
+            e.Feed(white.Alone());
+
+        std::vector<std::size_t> attacks;
+        const std::vector<Snapshot>& r = e.sink.records;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            if (r[i].event.kind == 1)
+                attacks.push_back(i);
+        }
+        ASSERT_EQ(attacks.size(), 2u);
+        // Each note sounds in tune for as many blocks as it was played, or one more.
+        const auto sounding = [&](std::size_t from, std::size_t to, double note) {
+            int n = 0;
+            for (std::size_t i = from; i < to; ++i)
+                n += r[i].event.volume > 0 && Near(r[i].event.frequency, note) ? 1 : 0;
+            return n;
+        };
+        for (const int n :
+             {sounding(attacks[0], attacks[1], kFirst), sounding(attacks[1], r.size(), c.next)}) {
+            EXPECT_GE(n, kToneBlocks);
+            EXPECT_LE(n, kToneBlocks + 1);
+        }
+        EXPECT_EQ(r.back().event.volume, 0);
+    }
+}
+
+TEST(NoiseRobustMode, OddHarmonicToneInLoudNoiseIsFoundAtItsFundamental)
+{
+    // A clarinet-like tone: the third harmonic strongest, the even ones faint. The noise covers
+    // the even harmonics, so the fundamental scores lower than in clean sound; it still has to
+    // win over the third harmonic.
+    const std::vector<double> kOddHarmonics{0.4, 0.05, 1.0, 0.05, 0.6, 0.05, 0.4, 0.0, 0.2};
+    struct Case
+    {
+        double note;
+    };
+    for (const Case c : {Case{57.0}, Case{69.0}, Case{74.0}, Case{81.0}}) {
+        SCOPED_TRACE("note " + std::to_string(c.note));
+        Engine e;
+        e.engine->SetNoiseRobust(true);
+        ToneGenerator tone(kOddHarmonics);
+        Noise white(Noise::kWhite, 10.0, 17);
+        constexpr int kBlocks = 24;
+        int fundamental = 0;
+        int third = 0;
+        for (int i = 0; i < kBlocks + 4; ++i) {
+            e.Feed(white.Add(tone.Block(NoteFrequency(c.note), kToneAmplitude)));
+            if (i < 4)
+                continue;
+            const double f = e.sink.records.back().event.frequency;
+            fundamental += Near(f, c.note) ? 1 : 0;
+            third += Near(f, c.note + 19.0) ? 1 : 0;
+        }
+        EXPECT_GE(fundamental, kBlocks * 5 / 6);
+        EXPECT_LE(third, kBlocks / 6);
+    }
+}
+
+TEST(NoiseRobustMode, PitchOfTheLastRunIsNotCarriedIntoTheNext)
+{
+    // A run stopped while a note sounds in loud noise, started again on the noise alone: the
+    // estimator still knows the note, but a carried pitch only lengthens a sounding one.
+    EngineHarness h;
+    ASSERT_EQ(h.engine->StartConverting(EngineHarness::PanelSettings()), 0);
+    h.engine->SetNoiseRobust(true);
+    ToneGenerator tone(kVoice);
+    Noise white(Noise::kWhite, 10.0, 13);
+    for (int i = 0; i < 10; ++i)
+        h.Feed(white.Add(tone.Block(NoteFrequency(62.0), kToneAmplitude)));
+    ASSERT_GT(h.sink.records.back().volume, 0);
+    ASSERT_EQ(h.engine->StopConverting(), 0);
+
+    ASSERT_EQ(h.engine->StartConverting(EngineHarness::PanelSettings()), 0);
+    for (int i = 0; i < 6; ++i) {
+        const NoteEvent& r = h.Feed(white.Alone());
+        EXPECT_EQ(r.frequency, 0.0) << "block " << i;
+        EXPECT_EQ(r.volume, 0) << "block " << i;
+    }
+    h.engine->StopConverting();
+}

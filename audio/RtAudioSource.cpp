@@ -181,8 +181,12 @@ bool RtAudioSource::CreateBuffer(const CaptureRing& ring)
             return false;
         }
 
+        if (writerSetAside_) {
+            writer_ = std::make_shared<RingWriter>();
+            writerSetAside_ = false;
+        }
         ring_ = ring;
-        writer_.Attach(ring);
+        writer_->Attach(ring);
         RtAudio::StreamParameters input;
         input.deviceId = static_cast<unsigned>(device);
         input.nChannels = capture::kChannels;
@@ -191,16 +195,16 @@ bool RtAudioSource::CreateBuffer(const CaptureRing& ring)
         options.streamName = settings_.clientName;
         unsigned bufferFrames = ring.blockFrames;
         audio_->openStream(nullptr, &input, RTAUDIO_SINT16, capture::kSampleRate, &bufferFrames,
-                           &RtAudioSource::AudioCallback, this, &options);
+                           &RtAudioSource::AudioCallback, writer_.get(), &options);
         if (audio_->getStreamSampleRate() != capture::kSampleRate) {
             lastError_ = "The sound input runs at " +
                          std::to_string(audio_->getStreamSampleRate()) + " Hz, not 44100 Hz";
             audio_->closeStream();
-            writer_.Detach();
+            writer_->Detach();
             return false;
         }
     } catch (const RtAudioError& error) {
-        writer_.Detach();
+        writer_->Detach();
         lastError_ = "Cannot open the sound input \"" + deviceName_ + "\": " + error.getMessage();
         return false;
     }
@@ -237,12 +241,12 @@ void RtAudioSource::Watch()
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto kLook = std::chrono::milliseconds(100);
-    std::uint64_t frames = writer_.FramesWritten();
+    std::uint64_t frames = writer_->FramesWritten();
     auto lastSound = Clock::now();
     std::unique_lock lock(watchMutex_);
     while (watching_) {
         watchWake_.wait_for(lock, kLook, [this] { return !watching_; });
-        const std::uint64_t now = writer_.FramesWritten();
+        const std::uint64_t now = writer_->FramesWritten();
         if (now != frames) {
             frames = now;
             lastSound = Clock::now();
@@ -272,7 +276,7 @@ void RtAudioSource::StopWatching()
 bool RtAudioSource::GetCurrentPosition(unsigned& position)
 {
     // Only the writer's atomics: safe beside Release on the owner's thread.
-    position = writer_.Position();
+    position = writer_->Position();
     return !gone_.load(std::memory_order_acquire);
 }
 
@@ -285,9 +289,34 @@ std::string RtAudioSource::LastError() const
     return lastError_;
 }
 
+bool RtAudioSource::WaitForOwnClose()
+{
+    if (apiName_ != "jack")
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + kOwnCloseLimit;
+    while (audio_->isStreamOpen()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 void RtAudioSource::Release()
 {
     StopWatching();
+    if (audio_ && gone_.load(std::memory_order_acquire) && !WaitForOwnClose()) {
+        // Kept, reachable, for the life of the program: when the server goes on or goes away,
+        // RtAudio's own shutdown closes the stream, and its callback finds the writer detached.
+        static std::mutex setAsideMutex;
+        static auto* setAside =
+            new std::vector<std::pair<std::unique_ptr<RtAudio>, std::shared_ptr<RingWriter>>>;
+        writer_->Detach();
+        writerSetAside_ = true;
+        std::lock_guard lock(setAsideMutex);
+        setAside->emplace_back(std::move(audio_), writer_);
+        return;
+    }
     if (audio_) {
         try {
             if (audio_->isStreamRunning())
@@ -299,14 +328,14 @@ void RtAudioSource::Release()
         }
         audio_.reset();
     }
-    writer_.Detach();
+    writer_->Detach();
 }
 
 int RtAudioSource::AudioCallback(void* /*output*/, void* input, unsigned frames,
-                                 double /*streamTime*/, unsigned /*status*/, void* self)
+                                 double /*streamTime*/, unsigned /*status*/, void* writer)
 {
     if (input != nullptr)
-        static_cast<RtAudioSource*>(self)->writer_.Write(static_cast<const short*>(input), frames);
+        static_cast<RingWriter*>(writer)->Write(static_cast<const short*>(input), frames);
     return 0;
 }
 

@@ -5,7 +5,10 @@
 // signals; it never blocks. RtAudio's exceptions are caught here: each step reports false and
 // LastError() says why. An input that stops delivering sound once started (its device or sound
 // server has gone: RtAudio then closes the stream by itself) is noticed by a watch thread: the
-// capture position can no longer be read, so the capture device reports a read failure.
+// capture position can no longer be read, so the capture device reports a read failure. Such a
+// JACK stream is left to RtAudio's own closing, which must not meet a second close; one that
+// nobody closes in time (a server that hangs) is set aside open, never closed nor freed, since
+// closing it would wait for the server for ever.
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +41,8 @@ public:
     // may take longer to come.
     static constexpr std::chrono::milliseconds kSilentLimit{2000};
     static constexpr std::chrono::milliseconds kFirstSoundLimit{5000};
+    // How long a release waits for RtAudio to close a gone JACK stream by itself.
+    static constexpr std::chrono::milliseconds kOwnCloseLimit{1000};
 
     RtAudioSource(); // settings from the environment
     explicit RtAudioSource(Settings settings);
@@ -57,16 +62,22 @@ public:
 
 private:
     static int AudioCallback(void* output, void* input, unsigned frames, double streamTime,
-                             unsigned status, void* self);
+                             unsigned status, void* writer);
     void Watch();
     void StopWatching();
+    // After the input has gone: true once RtAudio has closed the stream itself, or the stream
+    // was never JACK's; false when it is still open after kOwnCloseLimit.
+    bool WaitForOwnClose();
 
     Settings settings_;
     std::string apiName_;
     std::string deviceName_;
     std::string lastError_; // the owner's thread's
     std::unique_ptr<RtAudio> audio_;
-    RingWriter writer_;
+    // The audio callback's only reach. A stream set aside keeps its writer, detached; the next
+    // buffer gets a writer of its own.
+    std::shared_ptr<RingWriter> writer_ = std::make_shared<RingWriter>();
+    bool writerSetAside_ = false;
     CaptureRing ring_;
 
     // The watch thread: it checks that sound keeps coming while the input runs.

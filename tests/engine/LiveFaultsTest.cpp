@@ -205,3 +205,27 @@ TEST(LiveFaults, ServerKilledWhileCapturingStopsWithTheMessageAndANewServerConve
     EXPECT_EQ(sink.errorCount, errorsBefore);
     engine.reset();
 }
+
+TEST(LiveFaults, AServerThatStopsAnsweringEndsTheRunWithTheMessageAndTheStopReturns)
+{
+    FaultSink sink;
+    RtAudioSource::Settings settings;
+    LiveInput input;
+    ASSERT_TRUE(input.server.IsRunning()) << input.server.Error();
+    auto engine = LiveEngine(sink, settings);
+    ASSERT_NE(engine, nullptr) << "error " << sink.lastError;
+    ASSERT_EQ(engine->StartConverting(Levels()), 0);
+    ASSERT_GE(input.player->ConnectTo(settings.clientName + ":.*"), 1);
+    ASSERT_TRUE(WaitFor([&] { return sink.records >= 2; }, 10s));
+
+    input.server.Freeze(true);
+    ASSERT_TRUE(WaitFor([&] { return sink.errorCount > 0; }, 10s)) << "no error reported";
+    EXPECT_EQ(sink.lastError, errors::kCaptureRead);
+    // Closing the stream would wait for the server for ever, and the server's own farewell
+    // (when it goes on or is killed) closes it from RtAudio's thread.
+    const auto stopping = std::chrono::steady_clock::now();
+    EXPECT_EQ(engine->StopConverting(), 0);
+    engine.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s);
+    input.server.Stop();
+}

@@ -144,11 +144,18 @@ void JackServer::Stop()
     if (pid_ <= 0)
         return;
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT); // a frozen server takes the signal only once it runs
     if (!HasEnded(pid_, std::chrono::seconds(5))) {
         kill(pid_, SIGKILL);
         HasEnded(pid_, std::chrono::seconds(5));
     }
     pid_ = -1;
+}
+
+void JackServer::Freeze(bool frozen)
+{
+    if (pid_ > 0)
+        kill(pid_, frozen ? SIGSTOP : SIGCONT);
 }
 
 std::string JackServer::ReadLog() const

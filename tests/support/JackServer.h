@@ -41,6 +41,8 @@ public:
     // Ends jackd now (bounded); the JACK variables stay as they are until destruction, so that
     // clients opened afterwards look for this server and find it gone.
     void Stop();
+    // Stops jackd answering (SIGSTOP) or lets it go on (SIGCONT): a server that hangs.
+    void Freeze(bool frozen);
 
     // Whether a server of that name accepts a client, asking without starting one.
     static bool Answers(const std::string& name);

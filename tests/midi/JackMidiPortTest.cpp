@@ -105,9 +105,12 @@ TEST_F(JackMidiPortTest, NotesBendAndControllersReachAClientOfTheVirtualPort)
         listener.FindPorts("^Orvantis Cantalo:", true, JackPortIsOutput);
     ASSERT_EQ(ports.size(), 1u);
     ASSERT_TRUE(listener.Connect(ports[0], listener.MidiInputName()));
-    // Whatever of the set-up was still queued may or may not have arrived; start afresh.
-    std::this_thread::sleep_for(200ms);
-    listener.TakeMessages();
+    // Whatever of the set-up was still queued may or may not arrive (late on a busy machine);
+    // start afresh once nothing has come for three tenths of a second.
+    for (int quiet = 0, looks = 0; quiet < 3 && looks < 50; ++looks) {
+        std::this_thread::sleep_for(100ms);
+        quiet = listener.TakeMessages().empty() ? quiet + 1 : 0;
+    }
 
     output->SetBrightnessEffect(true);
     NoteEvent note = Report(1, 60, 100, 0x12, 0x41);

@@ -13,7 +13,7 @@
 #include "app/PresetFolder.h"
 #include "app/PresetSettings.h"
 #include "audio/AlsaMixerBackend.h"
-#include "audio/RtAudioSource.h"
+#include "audio/LiveInputSource.h"
 #include "base/ConverterErrors.h"
 #include "midi/SystemMidiDevice.h"
 
@@ -67,7 +67,7 @@ MainPanel::MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& s
 {
     gPanel.store(this);
     if (!services_.soundInput)
-        services_.soundInput = [] { return std::make_unique<RtAudioSource>(); };
+        services_.soundInput = [] { return std::make_unique<LiveInputSource>(); };
     connect(&events_, &ConverterEvents::Arrived, this, &MainPanel::ApplyEvents);
     delayedSave_.setSingleShot(true);
     delayedSave_.setInterval(kDelayedSaveMs);

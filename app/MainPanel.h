@@ -44,7 +44,7 @@ class MidiDevice;
 // What the panel is built on; tests put other parts in.
 struct PanelServices
 {
-    // Makes the converter's sound input; by default the live input (RtAudio).
+    // Makes the converter's sound input; by default the live input (JACK, PulseAudio, ALSA).
     std::function<std::unique_ptr<CaptureSource>()> soundInput;
     // The MIDI devices; by default the machine's (synthesizer, ports, virtual port), owned by
     // the panel. One given here must outlive the panel.

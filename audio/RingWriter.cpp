@@ -1,12 +1,13 @@
 #include "audio/RingWriter.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace cantalo {
 
 void RingWriter::Attach(const CaptureRing& ring)
 {
-    attached_.store(false, std::memory_order_release);
+    Detach();
     ring_ = ring;
     written_.store(0, std::memory_order_release);
     attached_.store(ring.samples != nullptr && ring.Frames() > 0, std::memory_order_release);
@@ -14,13 +15,25 @@ void RingWriter::Attach(const CaptureRing& ring)
 
 void RingWriter::Detach()
 {
-    attached_.store(false, std::memory_order_release);
+    // With Write's order (count itself, then look), either the write sees the detach or the
+    // detach sees the write and waits for it; a write never blocks, so the wait is short.
+    attached_.store(false, std::memory_order_seq_cst);
+    while (writing_.load(std::memory_order_seq_cst) != 0)
+        std::this_thread::yield();
 }
 
 void RingWriter::Write(const short* samples, unsigned count)
 {
-    if (!attached_.load(std::memory_order_acquire) || samples == nullptr || count == 0)
+    if (samples == nullptr || count == 0)
         return;
+    writing_.fetch_add(1, std::memory_order_seq_cst);
+    if (attached_.load(std::memory_order_seq_cst))
+        WriteAttached(samples, count);
+    writing_.fetch_sub(1, std::memory_order_release);
+}
+
+void RingWriter::WriteAttached(const short* samples, unsigned count)
+{
     const unsigned frames = ring_.Frames();
     const std::uint64_t start = written_.load(std::memory_order_relaxed);
     unsigned at = static_cast<unsigned>(start % frames);

@@ -1,5 +1,5 @@
 #include "midi/JackServerWatch.h"
-#include "midi/QuietProbe.h"
+#include "audio/QuietProbe.h"
 
 #include <jack/jack.h>
 

@@ -1,8 +1,8 @@
 #include "midi/RtMidiDevice.h"
 
+#include "audio/QuietProbe.h"
 #include "midi/ChannelMessages.h"
 #include "midi/JackServerWatch.h"
-#include "midi/QuietProbe.h"
 
 #include <RtMidi.h>
 

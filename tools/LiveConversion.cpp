@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "app/PresetSettings.h"
-#include "audio/RtAudioSource.h"
+#include "audio/LiveInputSource.h"
 #include "midi/SystemMidiDevice.h"
 #include "tools/NoisePrintFile.h"
 #include "tools/RunFiles.h"
@@ -203,12 +203,12 @@ int LiveConversion::Run(const ConvertOptions& o)
     if (!Prepare(o))
         return 1;
 
-    RtAudioSource::Settings input = RtAudioSource::SettingsFromEnvironment();
+    LiveInputSource::Settings input = LiveInputSource::SettingsFromEnvironment();
     if (!o.inputApi.empty()) {
         input.api = o.inputApi;
         input.device = o.inputDevice;
     }
-    auto source = std::make_unique<RtAudioSource>(input);
+    auto source = std::make_unique<LiveInputSource>(input);
     source_ = source.get();
     engine_ = CreateConverterEngine(this, std::move(source));
     if (!engine_) {

@@ -21,7 +21,7 @@
 #include "tools/RunSettings.h"
 
 namespace cantalo {
-class RtAudioSource;
+class LiveInputSource;
 class SystemMidiDevice;
 } // namespace cantalo
 
@@ -71,7 +71,7 @@ private:
     RunSettings settings_;
     std::unique_ptr<SystemMidiDevice> devices_;
     std::unique_ptr<MidiSession> midi_;
-    RtAudioSource* source_ = nullptr; // owned by the engine's capture device
+    LiveInputSource* source_ = nullptr; // owned by the engine's capture device
     std::unique_ptr<ConverterEngine> engine_;
 
     // What was heard last, from the capture thread.

@@ -1,5 +1,5 @@
-// The engine on a live input: a JACK server of the test's own with the dummy driver, RtAudio's
-// JACK input, and a JACK client of the test playing a harmonic tone into it.
+// The engine on a live input: a JACK server of the test's own with the dummy driver, the JACK
+// input, and a JACK client of the test playing a harmonic tone into it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "audio/RtAudioSource.h"
+#include "audio/LiveInputSource.h"
 #include "engine/ConverterEngine.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/JackTonePlayer.h"
@@ -54,10 +54,10 @@ TEST(LiveEngine, ToneIntoTheJackInputComesOutAsItsNote)
     ASSERT_TRUE(player.IsOpen()) << player.Error();
 
     LiveSink sink;
-    RtAudioSource::Settings settings;
+    LiveInputSource::Settings settings;
     settings.api = "jack";
-    auto source = std::make_unique<RtAudioSource>(settings);
-    RtAudioSource* live = source.get();
+    auto source = std::make_unique<LiveInputSource>(settings);
+    LiveInputSource* live = source.get();
     auto engine = CreateConverterEngine(&sink, std::move(source));
     ASSERT_NE(engine, nullptr) << "error " << sink.lastError << ": " << live->LastError();
 

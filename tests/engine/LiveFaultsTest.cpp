@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "audio/RtAudioSource.h"
+#include "audio/LiveInputSource.h"
 #include "base/ConverterErrors.h"
 #include "base/Messages.h"
 #include "engine/ConverterEngine.h"
@@ -101,10 +101,10 @@ struct LiveInput
     std::unique_ptr<JackTonePlayer> player;
 };
 
-std::unique_ptr<ConverterEngine> LiveEngine(FaultSink& sink, RtAudioSource::Settings& settings)
+std::unique_ptr<ConverterEngine> LiveEngine(FaultSink& sink, LiveInputSource::Settings& settings)
 {
     settings.api = "jack";
-    return CreateConverterEngine(&sink, std::make_unique<RtAudioSource>(settings));
+    return CreateConverterEngine(&sink, std::make_unique<LiveInputSource>(settings));
 }
 
 } // namespace
@@ -118,7 +118,7 @@ TEST(LiveFaults, StartAndStopOverAndOverNeitherHangsNorLeaksNorReportsLate)
     ASSERT_TRUE(input.server.IsRunning()) << input.server.Error();
     ASSERT_TRUE(input.player && input.player->IsOpen());
     FaultSink sink;
-    RtAudioSource::Settings settings;
+    LiveInputSource::Settings settings;
     auto engine = LiveEngine(sink, settings);
     ASSERT_NE(engine, nullptr) << "error " << sink.lastError;
 
@@ -150,7 +150,7 @@ TEST(LiveFaults, StartAndStopOverAndOverNeitherHangsNorLeaksNorReportsLate)
     EXPECT_EQ(late, 0);
     EXPECT_EQ(sink.errorCount, 0) << "last error " << sink.lastError;
     EXPECT_EQ(engine->IsConverting(), 0);
-    // libjack and RtAudio keep no more per cycle: a leak of a few hundred bytes per cycle
+    // libjack keeps no more per cycle: a leak of a few hundred bytes per cycle
     // would show over the cycles after the first tenth. Under a sanitizer the resident size
     // says nothing of leaks.
     if (!kSanitized) {
@@ -166,7 +166,7 @@ TEST(LiveFaults, StartAndStopOverAndOverNeitherHangsNorLeaksNorReportsLate)
 TEST(LiveFaults, ServerKilledWhileCapturingStopsWithTheMessageAndANewServerConvertsAgain)
 {
     FaultSink sink;
-    RtAudioSource::Settings settings;
+    LiveInputSource::Settings settings;
     std::unique_ptr<ConverterEngine> engine;
     {
         LiveInput input;
@@ -209,7 +209,7 @@ TEST(LiveFaults, ServerKilledWhileCapturingStopsWithTheMessageAndANewServerConve
 TEST(LiveFaults, AServerThatStopsAnsweringEndsTheRunWithTheMessageAndTheStopReturns)
 {
     FaultSink sink;
-    RtAudioSource::Settings settings;
+    LiveInputSource::Settings settings;
     LiveInput input;
     ASSERT_TRUE(input.server.IsRunning()) << input.server.Error();
     auto engine = LiveEngine(sink, settings);
@@ -221,8 +221,8 @@ TEST(LiveFaults, AServerThatStopsAnsweringEndsTheRunWithTheMessageAndTheStopRetu
     input.server.Freeze(true);
     ASSERT_TRUE(WaitFor([&] { return sink.errorCount > 0; }, 10s)) << "no error reported";
     EXPECT_EQ(sink.lastError, errors::kCaptureRead);
-    // Closing the stream would wait for the server for ever, and the server's own farewell
-    // (when it goes on or is killed) closes it from RtAudio's thread.
+    // Closing the client would wait for the server for ever: it is set aside, and the server's
+    // farewell when it goes on and ends finds it there.
     const auto stopping = std::chrono::steady_clock::now();
     EXPECT_EQ(engine->StopConverting(), 0);
     engine.reset();

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "tests/support/JackTestClient.h"
-#include "audio/RtAudioSource.h"
+#include "audio/LiveInputSource.h"
 #include "engine/ConverterEngine.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiOutput.h"
@@ -68,9 +68,9 @@ TEST(LiveChain, ToneInComesOutOfTheVirtualPortAsMidi)
     listener.TakeMessages(); // the set-up, as far as it arrived
 
     PlayingSink sink(output);
-    RtAudioSource::Settings input;
+    LiveInputSource::Settings input;
     input.api = "jack";
-    auto engine = CreateConverterEngine(&sink, std::make_unique<RtAudioSource>(input));
+    auto engine = CreateConverterEngine(&sink, std::make_unique<LiveInputSource>(input));
     ASSERT_NE(engine, nullptr) << "error " << sink.lastError;
     ConverterSettings s;
     s.minLevel = -150.6;

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,6 +27,34 @@ std::atomic<int> serverCount{0};
 constexpr int kServerNames = 8;
 constexpr const char* kVariables[] = {"JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER",
                                       "JACK_NO_AUDIO_RESERVATION"};
+
+// Holds one name of the pool for this server: an exclusive lock on a file of that name, which
+// the system drops when the descriptor is closed or the process ends, however it ends. Returns
+// the descriptor (closed by the caller) and sets `index`, or -1 when every name stays taken
+// until the deadline.
+int LockFreeName(int first, int& index, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        for (int tried = 0; tried < kServerNames; ++tried) {
+            const int candidate = (first + tried) % kServerNames;
+            const std::string path = "/tmp/orc-test-jack-" + std::to_string(candidate) + ".lock";
+            const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            // A server left over from a test program that ended abruptly may still be there
+            // under the name; the name is free once it has gone.
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                !JackServer::Answers("orc-test-" + std::to_string(candidate))) {
+                index = candidate;
+                return fd;
+            }
+            close(fd);
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 
 // True when the child has ended (and was reaped).
 bool HasEnded(pid_t pid, std::chrono::milliseconds wait)
@@ -50,11 +79,20 @@ JackServer::JackServer(Options options) : options_(options)
 {
     // libjack keeps a machine-wide table of eight servers and frees the entry of a server that
     // died without closing (a test killed) only when a server of the same name starts again. So
-    // the names come from a pool of eight: a test run never fills the table for good.
-    name_ = "orc-test-" + std::to_string((getpid() + serverCount++) % kServerNames);
+    // the names come from a pool of eight: a test run never fills the table for good. Test
+    // programs run side by side, so each name is held by a lock while its server lives: two
+    // servers of one name would refuse each other, or a test would meet another's server.
     for (const char* variable : kVariables)
         if (const char* previous = std::getenv(variable))
             previousEnvironment_.emplace_back(variable, previous);
+    int index = 0;
+    nameLock_ = LockFreeName(getpid() + serverCount++, index,
+                             std::chrono::steady_clock::now() + options_.startTimeout);
+    if (nameLock_ < 0) {
+        error_ = "Every JACK server name of the tests stays in use by other test programs";
+        return;
+    }
+    name_ = "orc-test-" + std::to_string(index);
     // Clients of this process meet this server only, and never start one of their own.
     setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
@@ -125,13 +163,19 @@ JackServer::~JackServer()
         setenv(variable.c_str(), value.c_str(), 1);
     if (!logPath_.empty())
         unlink(logPath_.c_str());
+    if (nameLock_ >= 0)
+        close(nameLock_);
 }
 
 bool JackServer::Answers(const std::string& name)
 {
     jack_status_t status{};
     const auto openOptions = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
+    // No server is an answer here, not an error worth libjack's complaints.
+    void (*complain)(const char*) = jack_error_callback;
+    jack_set_error_function([](const char*) {});
     jack_client_t* probe = jack_client_open("orc-probe", openOptions, &status, name.c_str());
+    jack_set_error_function(complain);
     if (probe == nullptr)
         return false;
     jack_client_close(probe);

@@ -55,6 +55,7 @@ private:
     std::string error_;
     std::string logPath_;
     pid_t pid_ = -1;
+    int nameLock_ = -1; // holds the name for this server
     bool running_ = false;
     std::vector<std::pair<std::string, std::string>> previousEnvironment_;
 };

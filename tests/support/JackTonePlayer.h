@@ -29,7 +29,7 @@ public:
 
     // Connects "out" to every input port whose full name matches `pattern`, a JACK port
     // expression such as "orcantalo:.*". Waits (bounded) for such ports to appear; a client's
-    // ports show once it is active (RtAudio's once its stream is started). Returns the number
+    // ports show once it is active (the live input's once it is started). Returns the number
     // of ports connected.
     int ConnectTo(const std::string& pattern,
                   std::chrono::milliseconds wait = std::chrono::milliseconds(5000));

@@ -14,8 +14,9 @@ set_tests_properties(ui_buttons_tests PROPERTIES TIMEOUT 60
 add_executable(ui_live_tests PanelLiveTest.cpp)
 set_target_properties(ui_live_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(ui_live_tests PRIVATE orc_ui orc_test_support Qt6::Test)
+orc_isolate_jack_tests(ui_live_tests)
 add_test(NAME ui_live_tests COMMAND ui_live_tests)
-set_tests_properties(ui_live_tests PROPERTIES TIMEOUT 90 LABELS jack RESOURCE_LOCK jackd
+set_tests_properties(ui_live_tests PROPERTIES TIMEOUT 90 LABELS jack
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORC_MESSAGE_BOXES=stderr")
 
 # The window's menus, keys, text windows, export dialog and help pages.

@@ -1,4 +1,4 @@
-#include "midi/QuietProbe.h"
+#include "audio/QuietProbe.h"
 
 #include <alsa/error.h>
 #include <jack/jack.h>

@@ -1,5 +1,5 @@
 // The live input's choice of API and device when there is nothing to open. The live runs under a
-// JACK server are in RtAudioJackTest.cpp.
+// JACK server are in JackInputTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "audio/CaptureDevice.h"
-#include "audio/RtAudioSource.h"
+#include "audio/LiveInputSource.h"
 #include "base/ConverterErrors.h"
 #include "tests/audio/RecordingClient.h"
 
@@ -45,7 +45,7 @@ private:
     std::vector<Saved> saved_;
 };
 
-TEST(RtAudioSourceTest, NoInputDeviceGivesMinus9AndSaysWhy)
+TEST(LiveInputSourceTest, NoInputDeviceGivesMinus9AndSaysWhy)
 {
     // A JACK server that does not exist, and no other API asked for.
     ScopedEnvironment environment;
@@ -63,10 +63,10 @@ TEST(RtAudioSourceTest, NoInputDeviceGivesMinus9AndSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.api);
-        RtAudioSource::Settings settings;
+        LiveInputSource::Settings settings;
         settings.api = c.api;
-        auto owned = std::make_unique<RtAudioSource>(settings);
-        RtAudioSource* live = owned.get();
+        auto owned = std::make_unique<LiveInputSource>(settings);
+        LiveInputSource* live = owned.get();
         RecordingClient client;
         CaptureDevice device(std::move(owned));
         EXPECT_EQ(device.Open(&client, 2048), errors::kNoInputDevice);
@@ -76,12 +76,12 @@ TEST(RtAudioSourceTest, NoInputDeviceGivesMinus9AndSaysWhy)
     }
 }
 
-TEST(RtAudioSourceTest, SettingsComeFromTheEnvironment)
+TEST(LiveInputSourceTest, SettingsComeFromTheEnvironment)
 {
     ScopedEnvironment environment;
     environment.Set("ORC_AUDIO_API", "JACK");
     environment.Set("ORC_AUDIO_DEVICE", "USB Mic");
-    const RtAudioSource::Settings settings = RtAudioSource::SettingsFromEnvironment();
+    const LiveInputSource::Settings settings = LiveInputSource::SettingsFromEnvironment();
     EXPECT_EQ(settings.api, "jack");
     EXPECT_EQ(settings.device, "USB Mic");
 }

@@ -1,15 +1,16 @@
-// The live input through RtAudio's JACK API, under a JACK server of the test's own with the dummy
-// driver, fed by a JACK client that plays a tone.
+// The live input from a JACK server through libjack, under a JACK server of the test's own with
+// the dummy driver, fed by a JACK client that plays a tone.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "audio/CaptureDevice.h"
-#include "audio/RtAudioSource.h"
+#include "audio/LiveInputSource.h"
 #include "tests/audio/RecordingClient.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/JackTonePlayer.h"
@@ -23,7 +24,7 @@ constexpr unsigned kBlock = 2048;
 constexpr double kTone = 441.0; // a whole frequency: the one-second loop is seamless
 constexpr double kPeak = 0.5;
 
-class RtAudioJackTest : public ::testing::Test
+class JackInputTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -35,16 +36,16 @@ protected:
     }
 
     // Opens the device on `settings`.
-    void OpenDevice(RtAudioSource::Settings settings)
+    void OpenDevice(LiveInputSource::Settings settings)
     {
-        auto owned = std::make_unique<RtAudioSource>(settings);
+        auto owned = std::make_unique<LiveInputSource>(settings);
         live = owned.get();
         device = std::make_unique<CaptureDevice>(std::move(owned));
         ASSERT_EQ(device->Open(&client, kBlock), 0) << live->LastError();
     }
 
-    // Starts, connects the tone to the input ports matching `connectTo` (RtAudio's port shows
-    // once its stream runs), waits for `blocks` blocks of which the last half hold the tone,
+    // Starts, connects the tone to the input ports matching `connectTo` (our port shows
+    // once the input runs), waits for `blocks` blocks of which the last half hold the tone,
     // then stops and closes.
     void ExpectTheTone(unsigned blocks, const std::string& connectTo = {})
     {
@@ -81,28 +82,57 @@ protected:
     std::unique_ptr<JackTonePlayer> player;
     RecordingClient client;
     std::unique_ptr<CaptureDevice> device;
-    RtAudioSource* live = nullptr;
+    LiveInputSource* live = nullptr;
 };
 
-TEST_F(RtAudioJackTest, ATonePlayedIntoTheJackInputArrivesInWholeBlocks)
+TEST_F(JackInputTest, ATonePlayedIntoTheJackInputArrivesInWholeBlocks)
 {
-    RtAudioSource::Settings settings; // no API named: JACK comes first when a server runs
+    LiveInputSource::Settings settings; // no API named: JACK comes first when a server runs
     OpenDevice(settings);
     EXPECT_EQ(live->ApiName(), "jack");
     EXPECT_EQ(live->DeviceName(), "system");
     ExpectTheTone(20, "orcantalo:.*");
 }
 
-TEST_F(RtAudioJackTest, TheDeviceIsChosenByPartOfItsName)
+TEST_F(JackInputTest, TheDeviceIsChosenByPartOfItsName)
 {
-    RtAudioSource::Settings settings;
+    LiveInputSource::Settings settings;
     settings.api = "jack";
     settings.device = "ORC-TONE";
     settings.clientName = "orcantalo-named";
     OpenDevice(settings);
     EXPECT_EQ(live->DeviceName(), "orc-tone");
-    // RtAudio connects the chosen client's output to its input by itself.
+    // The input connects the chosen client's first output to itself.
     ExpectTheTone(20);
+}
+
+TEST_F(JackInputTest, SixteenBitValuesPlayedAsFractionsArriveUnchangedAndLoudOnesClip)
+{
+    // Played as value / 32768; beyond full scale the input holds to the 16-bit range.
+    const std::vector<float> played = {
+        0.0f,  1.0f / 32768, -1.0f / 32768, 1000.0f / 32768, -12345.0f / 32768, 32767.0f / 32768,
+        -1.0f, 1.5f,         -1.5f};
+    const std::vector<short> heard = {0, 1, -1, 1000, -12345, 32767, -32768, 32767, -32768};
+    player = std::make_unique<JackTonePlayer>("orc-values", played);
+    ASSERT_TRUE(player->IsOpen()) << player->Error();
+    LiveInputSource::Settings settings;
+    settings.api = "jack";
+    settings.device = "orc-values";
+    OpenDevice(settings);
+    ASSERT_EQ(device->Start(), 0) << live->LastError();
+    ASSERT_TRUE(client.WaitForSamples(8 * kBlock, 30s));
+    EXPECT_EQ(device->Stop(), 0);
+    EXPECT_EQ(device->Close(), 0);
+
+    // The loop, whole and in order, from wherever it stood when the input began.
+    const std::vector<short> samples = client.Samples();
+    const std::size_t from = samples.size() / 2;
+    const auto first = std::find(samples.begin() + from, samples.end(), heard.front());
+    ASSERT_NE(first, samples.end());
+    std::size_t checked = 0;
+    for (auto it = first; it != samples.end(); ++it, ++checked)
+        ASSERT_EQ(*it, heard[checked % heard.size()]) << "sample " << checked;
+    EXPECT_GT(checked, 4 * heard.size());
 }
 
 } // namespace

@@ -36,8 +36,14 @@ struct FluidSynthDevice::Synth
     ~Synth()
     {
         // The JACK client of a server that has gone cannot be closed safely; it is left alone.
+        // One whose server hangs would wait for it for ever, and its callback may still come
+        // when the server goes on, so everything the callback reaches is left alone with it.
         if (jackWatch && jackWatch->ServerGone()) {
             static_cast<void>(driver.release());
+        } else if (jackWatch && jackWatch->ServerHung()) {
+            static_cast<void>(driver.release());
+            static_cast<void>(synth.release());
+            static_cast<void>(settings.release());
         }
     }
 

@@ -1,7 +1,10 @@
 #include "midi/JackServerWatch.h"
-#include "audio/QuietProbe.h"
 
 #include <jack/jack.h>
+
+#include <thread>
+
+#include "audio/QuietProbe.h"
 
 namespace cantalo {
 
@@ -18,9 +21,39 @@ JackServerWatch::JackServerWatch(const std::string& clientName)
 
 JackServerWatch::~JackServerWatch()
 {
-    if (client_ && !gone_) {
+    if (client_ && !MustAbandon()) {
         jack_client_close(client_);
     }
+}
+
+bool JackServerWatch::ServerHung() const
+{
+    if (client_ == nullptr || gone_)
+        return false;
+    jack_nframes_t frames = 0;
+    jack_time_t started = 0;
+    jack_time_t next = 0;
+    float period = 0.0f;
+    if (jack_get_cycle_times(client_, &frames, &started, &next, &period) != 0 || next == 0)
+        return false; // no cycle to go by yet
+    const auto limit = std::chrono::duration_cast<std::chrono::microseconds>(kHungLimit);
+    return jack_get_time() > next + static_cast<jack_time_t>(limit.count());
+}
+
+bool JackServerWatch::WaitForCycles(unsigned cycles, std::chrono::milliseconds limit) const
+{
+    if (client_ == nullptr)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Frame times at the start of the current cycle; the server's clock, shared with us.
+    const jack_nframes_t first = jack_last_frame_time(client_);
+    const jack_nframes_t wanted = cycles * jack_get_buffer_size(client_);
+    while (static_cast<jack_nframes_t>(jack_last_frame_time(client_) - first) < wanted) {
+        if (MustAbandon() || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 void JackServerWatch::OnShutdown(void* self)

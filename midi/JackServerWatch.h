@@ -1,10 +1,12 @@
 #pragma once
-// Tells whether the JACK server that our JACK clients run on is still there. libjack frees the
-// clients of a server that has gone as soon as any client is opened again, and closing one of
-// them afterwards crashes; so whoever owns such a client abandons it instead of closing it when
-// the watch says the server has gone.
+// Tells whether the JACK server that our JACK clients run on is still there and answering.
+// libjack frees the clients of a server that has gone as soon as any client is opened again, and
+// closing one of them afterwards crashes; closing a client of a server that hangs waits for it for
+// ever. So whoever owns such a client abandons it instead of closing it when the watch says the
+// server has gone or hangs; the watch abandons its own client then too.
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 struct _jack_client;
@@ -14,9 +16,12 @@ namespace cantalo {
 class JackServerWatch
 {
 public:
+    // How long past its next cycle a server may run none before it counts as hung.
+    static constexpr std::chrono::milliseconds kHungLimit{2000};
+
     // Opens a client without ports on the default server, never starting a server.
     explicit JackServerWatch(const std::string& clientName);
-    // Closes the client, or abandons it when its server has gone.
+    // Closes the client, or abandons it when its server has gone or hangs.
     ~JackServerWatch();
     JackServerWatch(const JackServerWatch&) = delete;
     JackServerWatch& operator=(const JackServerWatch&) = delete;
@@ -25,6 +30,15 @@ public:
     bool Connected() const { return client_ != nullptr; }
     // The server has shut down since, or never answered.
     bool ServerGone() const { return gone_.load(); }
+    // The server is there but has run no cycle for kHungLimit past the one it was due to run:
+    // it was stopped or hangs. Reads the server's shared clock only; never waits for the server.
+    bool ServerHung() const;
+    // Gone or hung: a client of this server must be abandoned, not closed.
+    bool MustAbandon() const { return ServerGone() || ServerHung(); }
+    // Waits until `cycles` more process cycles of the server have begun, however long the busy
+    // machine makes them take, but never past `limit` nor for a server that goes or hangs.
+    // True when they have.
+    bool WaitForCycles(unsigned cycles, std::chrono::milliseconds limit) const;
 
 private:
     static void OnShutdown(void* self);

@@ -13,10 +13,12 @@ namespace cantalo {
 
 namespace {
 
-// JACK hands queued messages to the port in the client's next cycles and the reader may take
+// JACK hands queued messages to the port in the client's next cycle and the reader may take
 // them a cycle later still; a port closed sooner loses them, and with them the note offs of a
-// Silence just before a device change. A few periods of common sizes fit in this time.
-constexpr auto kJackDrainTime = std::chrono::milliseconds(100);
+// Silence just before a device change. On a busy machine the cycles come late, so the close
+// waits for the cycles themselves, up to a limit.
+constexpr unsigned kJackDrainCycles = 3;
+constexpr auto kJackDrainLimit = std::chrono::milliseconds(2000);
 
 RtMidi::Api ToRtMidi(RtMidiDevice::Api api)
 {
@@ -146,14 +148,15 @@ void RtMidiDevice::Close()
     if (!out_) {
         return;
     }
-    if (jackWatch_ && jackWatch_->ServerGone()) {
-        // Its JACK client cannot be closed safely any more; it is left alone.
+    if (jackWatch_ && jackWatch_->MustAbandon()) {
+        // Its JACK client cannot be closed safely, or not without waiting for ever: it is left
+        // alone.
         static_cast<void>(out_.release());
         jackWatch_.reset();
         return;
     }
-    if (api_ == Api::kJack) {
-        std::this_thread::sleep_until(lastSend_ + kJackDrainTime);
+    if (jackWatch_ && sentSinceDrain_.exchange(false)) {
+        jackWatch_->WaitForCycles(kJackDrainCycles, kJackDrainLimit);
     }
     try {
         out_->closePort();
@@ -181,7 +184,7 @@ void RtMidiDevice::Send(std::uint32_t message)
     const std::uint8_t status = bytes[0] & 0xF0;
     const std::size_t length =
         status == midi::kProgramChange || status == midi::kChannelPressure ? 2 : 3;
-    lastSend_ = std::chrono::steady_clock::now();
+    sentSinceDrain_.store(true, std::memory_order_relaxed);
     try {
         out_->sendMessage(bytes, length);
     } catch (const std::exception&) {

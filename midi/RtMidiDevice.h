@@ -68,8 +68,8 @@ private:
     std::unique_ptr<RtMidiOut> out_;
     Api api_ = Api::kAlsa;                       // of the open output
     std::unique_ptr<JackServerWatch> jackWatch_; // while a JACK output is open
-    std::chrono::steady_clock::time_point lastSend_;
-    std::atomic<bool> failed_{false}; // RtMidi reported an error on the current output
+    std::atomic<bool> sentSinceDrain_{false};    // a message may still wait for its cycle
+    std::atomic<bool> failed_{false};            // RtMidi reported an error on the current output
 };
 
 } // namespace cantalo

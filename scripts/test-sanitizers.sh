@@ -39,13 +39,8 @@ run_variant() {
 # widget tests are left out too: Qt's own threads (its thread pool, the font database) synchronise
 # inside the uninstrumented Qt libraries, which the sanitizer reports as races; the panel's logic,
 # where the converter's thread meets the window thread, is tested under it (panel_tests).
-# The live tool's JACK-server-gone test is left out under the thread sanitizer too: there, now and
-# then, the program ends with "terminate called without an active exception" right as RtAudio starts
-# its own close of the stream, long before the converter misses the input. RtAudio and libjack end
-# their threads with pthread_exit and pthread_cancel, whose unwinding most likely cannot pass the
-# sanitizer's thread frames. The test runs in the plain and the address sanitizer builds.
 address_exclude='^evaluate'
-thread_exclude='^evaluate|^ui_|^LiveTool\.AJackServerThatGoesAway'
+thread_exclude='^evaluate|^ui_'
 
 case "${1:-both}" in
 address) run_variant asan address,undefined "$address_exclude" ;;

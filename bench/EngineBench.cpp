@@ -14,7 +14,7 @@
 #include "engine/ConverterEngine.h"
 #include "tests/support/FakeCaptureSource.h"
 #include "tests/support/SoundFile.h"
-#include "tools/FileConversion.h"
+#include "cli/FileConversion.h"
 
 using namespace cantalo;
 

@@ -9,7 +9,7 @@ namespace cantalo::score {
 namespace {
 
 // The thresholds below were chosen by measuring the note F-measure (onsets within 50 ms) on
-// melodies rendered on ten General MIDI voices (tools/evaluate); each is one of few values
+// melodies rendered on ten General MIDI voices (devtools/evaluate); each is one of few values
 // tried, the best of them.
 
 // A block whose pitch lies within this many semitones of the note's stays with it: vibrato and

@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORC_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
-convert="$build/tools/orcantalo-convert"
+convert="$build/cli/orcantalo-convert"
 if (($#)); then
     exec "$convert" "$@"
 fi

@@ -1,5 +1,5 @@
 # The panel's pictures: the table of resource numbers and the PNG files compiled in from
-# resources/pictures.qrc (both written by tools/skin-generator).
+# resources/pictures.qrc (both written by devtools/skin-generator).
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 
 # orc_ui_picture_table: sizes and frame layouts only, for the generator that draws the files.

@@ -26,7 +26,7 @@ set_target_properties(ui_menus_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(ui_menus_tests PRIVATE orc_ui orc_test_support Qt6::Test)
 target_compile_definitions(ui_menus_tests PRIVATE
     ORC_PYTHON3="${ORC_UI_PYTHON3}"
-    ORC_SUMMARIZE_MIDI="${PROJECT_SOURCE_DIR}/tests/tools/summarize_midi.py"
+    ORC_SUMMARIZE_MIDI="${PROJECT_SOURCE_DIR}/tests/support/summarize_midi.py"
     ORC_PROGRAM_DIR="$<TARGET_FILE_DIR:orcantalo>")
 add_dependencies(ui_menus_tests orc_manual)
 add_test(NAME ui_menus_tests COMMAND ui_menus_tests)

@@ -1,4 +1,4 @@
-#include "tools/FileConversion.h"
+#include "cli/FileConversion.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +16,9 @@
 #include "base/FileIo.h"
 #include "midi/MidiFileExporter.h"
 #include "midi/SystemMidiDevice.h"
-#include "tools/NoisePrintFile.h"
-#include "tools/RunFiles.h"
-#include "tools/WavLength.h"
+#include "cli/NoisePrintFile.h"
+#include "cli/RunFiles.h"
+#include "cli/WavLength.h"
 
 namespace cantalo::convert {
 

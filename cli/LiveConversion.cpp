@@ -1,4 +1,4 @@
-#include "tools/LiveConversion.h"
+#include "cli/LiveConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "app/PresetSettings.h"
 #include "audio/LiveInputSource.h"
 #include "midi/SystemMidiDevice.h"
-#include "tools/NoisePrintFile.h"
-#include "tools/RunFiles.h"
+#include "cli/NoisePrintFile.h"
+#include "cli/RunFiles.h"
 
 namespace cantalo::convert {
 

@@ -1,4 +1,4 @@
-#include "tools/RunFiles.h"
+#include "cli/RunFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tools/WavLength.h"
+#include "cli/WavLength.h"
 
 #include <algorithm>
 #include <array>

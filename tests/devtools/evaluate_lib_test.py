@@ -11,7 +11,7 @@ import mido
 import numpy as np
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "devtools"))
 
 from evaluate_lib import catalogue, melodies, midi_track, scoring  # noqa: E402
 from evaluate_lib.tools import BLOCK_SECONDS, Output  # noqa: E402

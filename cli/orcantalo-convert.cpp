@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/StderrPresenter.h"
-#include "tools/ConvertOptions.h"
-#include "tools/FileConversion.h"
-#include "tools/OutputFiles.h"
+#include "cli/ConvertOptions.h"
+#include "cli/FileConversion.h"
+#include "cli/OutputFiles.h"
 
 int main(int argc, char** argv)
 {

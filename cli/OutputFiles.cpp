@@ -1,4 +1,4 @@
-#include "tools/OutputFiles.h"
+#include "cli/OutputFiles.h"
 
 #include <atomic>
 #include <cerrno>

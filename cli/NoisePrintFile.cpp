@@ -1,4 +1,4 @@
-#include "tools/NoisePrintFile.h"
+#include "cli/NoisePrintFile.h"
 
 #include <algorithm>
 #include <atomic>

@@ -24,8 +24,8 @@
 #include "tests/support/JackTestClient.h"
 #include "tests/support/JackTonePlayer.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tools/ConvertOptions.h"
-#include "tools/LiveConversion.h"
+#include "cli/ConvertOptions.h"
+#include "cli/LiveConversion.h"
 
 extern char** environ;
 

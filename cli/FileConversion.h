@@ -14,10 +14,10 @@
 #include "base/Messages.h"
 #include "engine/ConverterEngine.h"
 #include "midi/ScoreExporter.h"
-#include "tools/ConvertOptions.h"
-#include "tools/MidiSession.h"
-#include "tools/OutputFiles.h"
-#include "tools/RunSettings.h"
+#include "cli/ConvertOptions.h"
+#include "cli/MidiSession.h"
+#include "cli/OutputFiles.h"
+#include "cli/RunSettings.h"
 
 namespace cantalo {
 class FileSource;

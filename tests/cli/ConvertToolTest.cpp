@@ -21,7 +21,7 @@
 
 #include "app/Preset.h"
 #include "tests/support/SoundFile.h"
-#include "tools/ConvertOptions.h"
+#include "cli/ConvertOptions.h"
 
 using namespace cantalo::convert;
 using cantalo::test::WriteSoundFile;

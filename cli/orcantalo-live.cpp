@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/StderrPresenter.h"
-#include "tools/ConvertOptions.h"
-#include "tools/FileConversion.h"
-#include "tools/LiveConversion.h"
-#include "tools/OutputFiles.h"
+#include "cli/ConvertOptions.h"
+#include "cli/FileConversion.h"
+#include "cli/LiveConversion.h"
+#include "cli/OutputFiles.h"
 
 int main(int argc, char** argv)
 {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tools/ConvertOptions.h"
+#include "cli/ConvertOptions.h"
 
 namespace cantalo::convert {
 

@@ -1,4 +1,4 @@
-#include "tools/MidiSession.h"
+#include "cli/MidiSession.h"
 
 namespace cantalo::convert {
 

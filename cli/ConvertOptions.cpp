@@ -1,4 +1,4 @@
-#include "tools/ConvertOptions.h"
+#include "cli/ConvertOptions.h"
 
 #include "app/PresetSettings.h"
 #include "midi/ScoreFile.h"

@@ -1,4 +1,4 @@
-"""tools/evaluate: how well and how fast orcantalo-convert transcribes melodies played on real
+"""devtools/evaluate: how well and how fast orcantalo-convert transcribes melodies played on real
 instrument samples, beside aubio, as a Markdown report; --quick is the regression check."""
 
 import argparse
@@ -24,11 +24,11 @@ SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
 def parse_args(argv):
     p = argparse.ArgumentParser(
-        prog="tools/evaluate",
+        prog="devtools/evaluate",
         description="Transcription accuracy and speed of orcantalo-convert beside aubio, on "
                     "melodies rendered with fluidsynth, written as a Markdown report.")
-    p.add_argument("--converter", default=os.path.join(ROOT, "build", "tools", "orcantalo-convert"),
-                   help="the orcantalo-convert program (default: build/tools/orcantalo-convert)")
+    p.add_argument("--converter", default=os.path.join(ROOT, "build", "cli", "orcantalo-convert"),
+                   help="the orcantalo-convert program (default: build/cli/orcantalo-convert)")
     p.add_argument("--report", default="evaluation-report.md", help="Markdown file to write")
     p.add_argument("--melodies", default=os.path.join(ROOT, "tests", "data", "melodies"),
                    help="folder of the melody MIDI files")

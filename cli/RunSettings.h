@@ -6,7 +6,7 @@
 #include "app/Preset.h"
 #include "engine/ConverterEngine.h"
 #include "midi/MidiOutput.h"
-#include "tools/ConvertOptions.h"
+#include "cli/ConvertOptions.h"
 
 namespace cantalo {
 class MessagePresenter;

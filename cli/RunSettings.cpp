@@ -1,4 +1,4 @@
-#include "tools/RunSettings.h"
+#include "cli/RunSettings.h"
 
 #include <limits>
 

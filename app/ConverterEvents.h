@@ -18,8 +18,8 @@
 
 #include "app/DisplayUpdate.h"
 #include "app/Preset.h"
+#include "base/TripleBuffer.h"
 #include "engine/NoteEvent.h"
-#include "engine/TripleBuffer.h"
 #include "midi/ScoreNotes.h"
 
 class QSocketNotifier;

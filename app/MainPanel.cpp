@@ -21,9 +21,6 @@ namespace cantalo {
 
 namespace {
 
-// The one panel of the process, for the converter's plain note callback.
-std::atomic<MainPanel*> gPanel{nullptr};
-
 constexpr int kOnsetSensitivityMax = 26;
 constexpr int kInputLevelMax = 63;
 constexpr int kLevelPerPosition = 4; // the card's level 0 .. 255 by lever positions 0 .. 63
@@ -65,7 +62,6 @@ MainPanel::MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& s
       device_(services_.midiDevice ? services_.midiDevice : ownDevice_.get()), capture_(&deferred_),
       exporter_(capture_, &messages_), score_(&messages_), output_(device_, &capture_, &deferred_)
 {
-    gPanel.store(this);
     if (!services_.soundInput)
         services_.soundInput = [] { return std::make_unique<LiveInputSource>(); };
     connect(&events_, &ConverterEvents::Arrived, this, &MainPanel::ApplyEvents);
@@ -105,8 +101,6 @@ MainPanel::~MainPanel()
 {
     Shutdown();
     engine_.reset();
-    MainPanel* self = this;
-    gPanel.compare_exchange_strong(self, nullptr);
 }
 
 void MainPanel::CreateConverter()
@@ -177,22 +171,19 @@ void MainPanel::Shutdown()
 
 // ---- Converter sink ------------------------------------------------------------------------
 
-void MainPanel::OnNote(const NoteEvent* report)
+void MainPanel::OnNote(const NoteEvent& report)
 {
-    MainPanel* self = gPanel.load(std::memory_order_acquire);
-    if (self == nullptr || report == nullptr)
-        return;
-    const std::uint64_t run = self->run_.load(std::memory_order_acquire);
+    const std::uint64_t run = run_.load(std::memory_order_acquire);
     ConverterEvent event;
     event.kind = ConverterEvent::Kind::kReport;
     event.run = run;
-    event.report = *report;
-    event.columns = ScopeColumns::FromWaveform(report->waveform, report->waveformCount);
+    event.report = report;
+    event.columns = ScopeColumns::FromWaveform(report.waveform, report.waveformCount);
     // The samples live only until the analyzer moves on: their energies go with the report.
-    event.record = score::KeepRecord(*report);
-    self->events_.Push(event);
-    self->events_.PublishDisplay(*report, run);
-    self->events_.Wake();
+    event.record = score::KeepRecord(report);
+    events_.Push(event);
+    events_.PublishDisplay(report, run);
+    events_.Wake();
 }
 
 void MainPanel::OnConverterStopped()

@@ -188,11 +188,10 @@ signals:
 
 private:
     // ConverterSink
-    NoteCallback GetNoteCallback() override { return &MainPanel::OnNote; }
     void OnConverterStopped() override;
     void OnNoisePrintCaptured(const double* print11025, const double* print44100) override;
     void OnConverterError(int code) override;
-    static void OnNote(const NoteEvent* report);
+    void OnNote(const NoteEvent& report) override;
 
     bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
     void ApplyEvents();

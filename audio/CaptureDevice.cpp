@@ -31,7 +31,6 @@ struct CaptureDevice::Core
 {
     std::shared_ptr<CaptureSource> source;
     CaptureClient* client = nullptr;
-    BlockCallback blockCallback = nullptr;
     unsigned blockFrames = 0;
     unsigned blockBytes = 0;
     unsigned ringBytes = 0;
@@ -78,7 +77,6 @@ int CaptureDevice::Open(CaptureClient* client, unsigned blockFrames)
     auto core = std::make_shared<Core>();
     core->source = source_;
     core->client = client;
-    core->blockCallback = client != nullptr ? client->GetBlockCallback() : nullptr;
     core->blockFrames = blockFrames;
     core->running.store(0, std::memory_order_relaxed);
     core_ = core;
@@ -278,10 +276,10 @@ bool CaptureDevice::ReadAvailable(Core& core)
         const unsigned count = bytes / capture::kBytesPerSample;
         std::copy_n(core.ring.data() + offset / capture::kBytesPerSample, count,
                     core.delivery.data());
-        if (core.running.load(std::memory_order_relaxed) != 0 && core.blockCallback != nullptr) {
+        if (core.running.load(std::memory_order_relaxed) != 0 && core.client != nullptr) {
             if (core.Abandoned())
                 return true;
-            core.blockCallback(core.delivery.data(), count);
+            core.client->OnBlock(core.delivery.data(), count);
         }
         core.readOffset = (core.readOffset + bytes) % core.ringBytes;
         if (core.Abandoned())

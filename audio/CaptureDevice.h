@@ -12,13 +12,12 @@
 
 namespace cantalo {
 
-using BlockCallback = void (*)(const short* samples, unsigned count);
-
 // What the capture device calls back, in this order of operations.
 class CaptureClient
 {
 public:
-    virtual BlockCallback GetBlockCallback() = 0;
+    // Whole blocks of 16-bit mono samples at 44100 Hz, on the capture thread.
+    virtual void OnBlock(const short* samples, unsigned count) = 0;
     virtual void OnCaptureStarted() = 0;
     virtual void OnCaptureStopped() = 0;
     virtual void OnCaptureError(int code) = 0;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/StderrPresenter.h"
+#include "cli/FileConversion.h"
 #include "engine/ConverterEngine.h"
 #include "tests/support/FakeCaptureSource.h"
 #include "tests/support/SoundFile.h"
-#include "cli/FileConversion.h"
 
 using namespace cantalo;
 
@@ -46,10 +46,7 @@ std::vector<short> Melody(double seconds, int method, int rate = kRate)
 
 struct NullSink : ConverterSink
 {
-    NoteCallback GetNoteCallback() override
-    {
-        return [](const NoteEvent* e) { benchmark::DoNotOptimize(e->note); };
-    }
+    void OnNote(const NoteEvent& e) override { benchmark::DoNotOptimize(e.note); }
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int) override {}
@@ -66,7 +63,7 @@ void BM_BlockPath(benchmark::State& state)
     const std::size_t blocks = samples.size() / kBlock;
     std::size_t b = 0;
     for (auto _ : state) {
-        ConverterEngine::ProcessCapturedSamples(samples.data() + (b % blocks) * kBlock, kBlock);
+        engine->ProcessBlocks(samples.data() + (b % blocks) * kBlock, kBlock);
         ++b;
     }
     state.counters["rt_factor"] = benchmark::Counter(
@@ -89,7 +86,7 @@ void BM_BlockPathNoiseReduction(benchmark::State& state)
     const std::size_t blocks = samples.size() / kBlock;
     std::size_t b = 0;
     for (auto _ : state) {
-        ConverterEngine::ProcessCapturedSamples(samples.data() + (b % blocks) * kBlock, kBlock);
+        engine->ProcessBlocks(samples.data() + (b % blocks) * kBlock, kBlock);
         ++b;
     }
     state.counters["rt_factor"] = benchmark::Counter(

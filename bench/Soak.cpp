@@ -91,10 +91,8 @@ public:
 class CheckingSink final : public ConverterSink
 {
 public:
-    explicit CheckingSink(MidiOutput& output) : output_(output) { current_ = this; }
-    ~CheckingSink() { current_ = nullptr; }
+    explicit CheckingSink(MidiOutput& output) : output_(output) {}
 
-    NoteCallback GetNoteCallback() override { return &OnNote; }
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override { ++prints; }
     void OnConverterError(int) override { ++errors; }
@@ -106,27 +104,25 @@ public:
     int errors = 0;
 
 private:
-    static void OnNote(const NoteEvent* e)
+    void OnNote(const NoteEvent& e) override
     {
-        CheckingSink& s = *current_;
-        ++s.records;
+        ++records;
         // A record without a note carries the bend marker 128, 64 instead of a bend.
-        const bool marker = e->note == 0 && e->volume == 0 && e->bendLsb == 128 && e->bendMsb == 64;
-        const bool inRange = e->note <= 127 && e->volume <= 127 &&
-                             (marker || (e->bendLsb <= 127 && e->bendMsb <= 127)) &&
-                             e->brightness <= 127 && e->kind <= 2 && std::isfinite(e->frequency) &&
-                             e->frequency >= 0.0;
-        if (!inRange && s.outOfRange++ < 10)
+        const bool marker = e.note == 0 && e.volume == 0 && e.bendLsb == 128 && e.bendMsb == 64;
+        const bool inRange = e.note <= 127 && e.volume <= 127 &&
+                             (marker || (e.bendLsb <= 127 && e.bendMsb <= 127)) &&
+                             e.brightness <= 127 && e.kind <= 2 && std::isfinite(e.frequency) &&
+                             e.frequency >= 0.0;
+        if (!inRange && outOfRange++ < 10)
             std::fprintf(stderr,
                          "record %llu out of range: note %d volume %d bend %d brightness %d "
                          "frequency %g\n",
-                         static_cast<unsigned long long>(s.records), e->note, e->volume,
-                         e->bendMsb << 7 | e->bendLsb, e->brightness, e->frequency);
-        if (e->volume > 0)
-            ++s.sounding;
-        s.output_.ApplyEvent(*e);
+                         static_cast<unsigned long long>(records), e.note, e.volume,
+                         e.bendMsb << 7 | e.bendLsb, e.brightness, e.frequency);
+        if (e.volume > 0)
+            ++sounding;
+        output_.ApplyEvent(e);
     }
-    static inline CheckingSink* current_ = nullptr;
     MidiOutput& output_;
 };
 
@@ -326,7 +322,7 @@ int main(int argc, char** argv)
     for (std::uint64_t b = 0; b < blocks; ++b) {
         if (generator.Next(block) && std::uniform_int_distribution<>(0, 3)(changes) == 0)
             ChangeSomething(changes, *engine, output);
-        ConverterEngine::ProcessCapturedSamples(block.data(), kBlock);
+        engine->ProcessBlocks(block.data(), kBlock);
         if (b + 1 == earlyBlock)
             early = ReadMemory();
     }

@@ -14,18 +14,15 @@
 #include "app/PresetSettings.h"
 #include "audio/FileSource.h"
 #include "base/FileIo.h"
-#include "midi/MidiFileExporter.h"
-#include "midi/SystemMidiDevice.h"
 #include "cli/NoisePrintFile.h"
 #include "cli/RunFiles.h"
 #include "cli/WavLength.h"
+#include "midi/MidiFileExporter.h"
+#include "midi/SystemMidiDevice.h"
 
 namespace cantalo::convert {
 
 namespace {
-
-// The one conversion of the process, for the engine's plain note callback.
-FileConversion* gConversion = nullptr;
 
 constexpr double kBlockSeconds =
     static_cast<double>(ConverterEngine::kBlockSize) / ConverterEngine::kBaseRate;
@@ -45,14 +42,11 @@ std::string OneDecimal(double value)
 } // namespace
 
 FileConversion::FileConversion(MessagePresenter& messages) : messages_(messages), outputs_(messages)
-{
-    gConversion = this;
-}
+{}
 
 FileConversion::~FileConversion()
 {
     engine_.reset();
-    gConversion = nullptr;
 }
 
 std::string FileConversion::TraceHeader()
@@ -76,16 +70,15 @@ int FileConversion::ListDevices(std::FILE* out)
     return 0;
 }
 
-void FileConversion::OnNote(const NoteEvent* event)
+void FileConversion::OnNote(const NoteEvent& event)
 {
-    FileConversion& self = *gConversion;
-    const long long block = self.blocks_++;
-    if (self.wantTrace_)
-        self.trace_ += TraceLine(block, *event);
-    if (self.wantScore_)
-        self.score_.Record(*event);
-    self.Hear(*event);
-    self.midi_->Play(*event);
+    const long long block = blocks_++;
+    if (wantTrace_)
+        trace_ += TraceLine(block, event);
+    if (wantScore_)
+        score_.Record(event);
+    Hear(event);
+    midi_->Play(event);
 }
 
 void FileConversion::OnConverterStopped()

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "base/Messages.h"
-#include "engine/ConverterEngine.h"
-#include "midi/ScoreExporter.h"
 #include "cli/ConvertOptions.h"
 #include "cli/MidiSession.h"
 #include "cli/OutputFiles.h"
 #include "cli/RunSettings.h"
+#include "engine/ConverterEngine.h"
+#include "midi/ScoreExporter.h"
 
 namespace cantalo {
 class FileSource;
@@ -41,7 +41,6 @@ public:
     static std::string TraceLine(long long block, const NoteEvent& e);
 
 private:
-    static void OnNote(const NoteEvent* event);
     bool Prepare(const ConvertOptions& options);
     // Noise reduction with the print of --noise-print, when it is given.
     bool TakeNoisePrint(const ConvertOptions& options);
@@ -62,7 +61,7 @@ private:
     void Notice(const std::string& text);
 
     // ConverterSink
-    NoteCallback GetNoteCallback() override { return &FileConversion::OnNote; }
+    void OnNote(const NoteEvent& event) override;
     void OnConverterStopped() override;
     void OnNoisePrintCaptured(const double* print11025, const double* print44100) override;
     void OnConverterError(int code) override;

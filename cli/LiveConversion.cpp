@@ -7,16 +7,13 @@
 
 #include "app/PresetSettings.h"
 #include "audio/LiveInputSource.h"
-#include "midi/SystemMidiDevice.h"
 #include "cli/NoisePrintFile.h"
 #include "cli/RunFiles.h"
+#include "midi/SystemMidiDevice.h"
 
 namespace cantalo::convert {
 
 namespace {
-
-// The one live conversion of the process, for the engine's plain note callback.
-LiveConversion* gLive = nullptr;
 
 constexpr auto kStatusInterval = std::chrono::milliseconds(200);
 constexpr int kLevelBarWidth = 30;
@@ -97,14 +94,11 @@ sigset_t LiveConversion::StopSignals()
 LiveConversion::LiveConversion(MessagePresenter& messages, std::FILE* stream)
     : messages_(std::make_unique<Presenter>(messages, stream)), stream_(stream),
       outputs_(*messages_)
-{
-    gLive = this;
-}
+{}
 
 LiveConversion::~LiveConversion()
 {
     engine_.reset();
-    gLive = nullptr;
 }
 
 std::string LiveConversion::StatusLine(int note, double frequency, double level, bool sounding)
@@ -130,14 +124,13 @@ std::string LiveConversion::StatusLine(int note, double frequency, double level,
     return line;
 }
 
-void LiveConversion::OnNote(const NoteEvent* event)
+void LiveConversion::OnNote(const NoteEvent& event)
 {
-    LiveConversion& self = *gLive;
-    self.midi_->Play(*event);
-    self.note_.store(event->note, std::memory_order_relaxed);
-    self.frequency_.store(event->frequency, std::memory_order_relaxed);
-    self.level_.store(event->level, std::memory_order_relaxed);
-    self.sounding_.store(event->volume > 0 && event->note > 0, std::memory_order_relaxed);
+    midi_->Play(event);
+    note_.store(event.note, std::memory_order_relaxed);
+    frequency_.store(event.frequency, std::memory_order_relaxed);
+    level_.store(event.level, std::memory_order_relaxed);
+    sounding_.store(event.volume > 0 && event.note > 0, std::memory_order_relaxed);
 }
 
 void LiveConversion::OnConverterStopped()

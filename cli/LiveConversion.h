@@ -14,11 +14,11 @@
 #include <string>
 
 #include "base/Messages.h"
-#include "engine/ConverterEngine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/MidiSession.h"
 #include "cli/OutputFiles.h"
 #include "cli/RunSettings.h"
+#include "engine/ConverterEngine.h"
 
 namespace cantalo {
 class LiveInputSource;
@@ -45,7 +45,6 @@ public:
     static std::string StatusLine(int note, double frequency, double level, bool sounding);
 
 private:
-    static void OnNote(const NoteEvent* event);
     bool Prepare(const ConvertOptions& options);
     // Waits for a stop signal or the end of the input, showing the status meanwhile.
     bool WaitForStop();
@@ -55,7 +54,7 @@ private:
     void Fail(const std::string& text);
 
     // ConverterSink
-    NoteCallback GetNoteCallback() override { return &LiveConversion::OnNote; }
+    void OnNote(const NoteEvent& event) override;
     void OnConverterStopped() override;
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int code) override;

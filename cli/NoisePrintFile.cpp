@@ -23,8 +23,7 @@ constexpr long long kFileBlocks = kWarmUpBlocks + AnalysisUnit::kNoiseFrames;
 class NoiseListener : public ConverterSink
 {
 public:
-    explicit NoiseListener(MessagePresenter& messages) : messages_(messages) { current_ = this; }
-    ~NoiseListener() { current_ = nullptr; }
+    explicit NoiseListener(MessagePresenter& messages) : messages_(messages) {}
 
     bool Listen(const std::string& path, FileNoisePrints& prints)
     {
@@ -67,16 +66,14 @@ public:
     }
 
 private:
-    static void OnNote(const NoteEvent*)
+    void OnNote(const NoteEvent&) override
     {
         // Asked for between blocks on the capture thread, so it takes the same blocks of the
         // file on every run.
-        NoiseListener& self = *current_;
-        if (++self.blocks_ == kWarmUpBlocks)
-            self.engine_->CaptureNoisePrint();
+        if (++blocks_ == kWarmUpBlocks)
+            engine_->CaptureNoisePrint();
     }
 
-    NoteCallback GetNoteCallback() override { return &NoiseListener::OnNote; }
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double* print11025, const double* print44100) override
     {
@@ -98,7 +95,6 @@ private:
         failed_ = true;
     }
 
-    static inline NoiseListener* current_ = nullptr;
     MessagePresenter& messages_;
     FileSource* source_ = nullptr; // owned by the engine's capture device
     std::unique_ptr<ConverterEngine> engine_;

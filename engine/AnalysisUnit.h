@@ -21,8 +21,8 @@
 #include <span>
 #include <vector>
 
+#include "base/TripleBuffer.h"
 #include "engine/Dsp.h"
-#include "engine/TripleBuffer.h"
 
 namespace cantalo {
 

@@ -14,12 +14,6 @@ namespace cantalo {
 
 namespace {
 
-// The one engine of the process, for the plain block function of the capture device.
-std::atomic<ConverterEngine*> gEngine{nullptr};
-// Identities of engines: the last one made, and the one that is live (0 while none is).
-std::atomic<std::uint64_t> gLastEngineId{0};
-std::atomic<std::uint64_t> gLiveEngineId{0};
-
 bool InRange(int value, unsigned low, unsigned high)
 {
     const auto v = static_cast<unsigned>(value); // negative values fail as large ones
@@ -47,11 +41,8 @@ double NoteBin(int note)
     return std::pow(2.0, (note - 21) / 12.0) * 5.108390022675737;
 }
 
-ConverterEngine::ConverterEngine(ConverterSink* sink) : id_(++gLastEngineId), sink_(sink)
+ConverterEngine::ConverterEngine(ConverterSink* sink) : sink_(sink)
 {
-    gLiveEngineId.store(id_, std::memory_order_release);
-    gEngine.store(this);
-    noteCallback_ = sink_ ? sink_->GetNoteCallback() : nullptr;
     estimators_[0] = std::make_unique<SingleFrameEstimator>();
     estimators_[1] = std::make_unique<OnsetVoteEstimator>();
     estimators_[2] = std::make_unique<StretchedEstimator>();
@@ -63,18 +54,10 @@ ConverterEngine::~ConverterEngine()
     StopConverting();
     // From here on the capture thread calls nothing more on the sink, and one that comes back
     // from the sink after the device gave up waiting for it returns without touching anything.
-    std::uint64_t id = id_;
-    gLiveEngineId.compare_exchange_strong(id, 0, std::memory_order_acq_rel);
-    ConverterEngine* self = this;
-    gEngine.compare_exchange_strong(self, nullptr);
+    live_->store(false, std::memory_order_release);
     // The capture device goes before the analyzer: it waits for the capture thread.
     capture_.reset();
     analyzer_.reset();
-}
-
-bool ConverterEngine::IsLive(std::uint64_t id)
-{
-    return gLiveEngineId.load(std::memory_order_acquire) == id;
 }
 
 bool ConverterEngine::Construct(std::unique_ptr<CaptureSource> source)
@@ -171,11 +154,11 @@ int ConverterEngine::StopConverting()
         return 0;
     // The delivery in progress ends at its next block.
     run_.fetch_add(1, std::memory_order_acq_rel);
-    const std::uint64_t id = id_;
+    const std::shared_ptr<std::atomic<bool>> live = live_;
     const bool analysingThread = capture_->OnCaptureThread();
     // The device's stop reports to the sink, which may take its time.
     const int code = capture_->Stop();
-    if (!IsLive(id))
+    if (!live->load(std::memory_order_acquire))
         return 0;
     if (code != 0)
         Report(code);
@@ -333,26 +316,20 @@ void ConverterEngine::CaptureNoisePrint()
     noiseCapturePending_.store(1, std::memory_order_release);
 }
 
-void ConverterEngine::ProcessCapturedSamples(const short* samples, unsigned count)
-{
-    if (ConverterEngine* engine = gEngine.load(std::memory_order_acquire))
-        engine->ProcessBlocks(samples, count);
-}
-
-void ConverterEngine::ProcessBlocks(const short* samples, unsigned count)
+void ConverterEngine::OnBlock(const short* samples, unsigned count)
 {
     if (!samples || count < kBlockSize)
         return;
-    const std::uint64_t id = id_;
+    const std::shared_ptr<std::atomic<bool>> live = live_;
     const std::uint64_t run = run_.load(std::memory_order_acquire);
     for (unsigned block = 0; block < count / kBlockSize; ++block) {
         // Checked before anything of the engine is touched: the last block's sink call may
         // have outlived the engine.
-        if (!IsLive(id) || run_.load(std::memory_order_acquire) != run)
+        if (!live->load(std::memory_order_acquire) || run_.load(std::memory_order_acquire) != run)
             return;
         if (analyzer_)
             analyzer_->ProcessBlock(samples + block * kBlockSize, kBlockSize);
-        AnalyzeFrame();
+        AnalyzeFrame(*live);
     }
 }
 
@@ -365,10 +342,11 @@ void ConverterEngine::PollNoiseCapture()
 
 void ConverterEngine::OnCaptureStopped()
 {
-    const std::uint64_t id = id_;
+    const std::shared_ptr<std::atomic<bool>> live = live_;
+    ConverterSink* sink = sink_;
     StopConverting();
-    if (IsLive(id) && sink_)
-        sink_->OnConverterStopped();
+    if (live->load(std::memory_order_acquire) && sink)
+        sink->OnConverterStopped();
 }
 
 } // namespace cantalo

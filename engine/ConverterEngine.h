@@ -100,9 +100,10 @@ public:
     bool NoiseRobust() const { return noiseRobust_.load(std::memory_order_relaxed) != 0; }
     void CaptureNoisePrint();
 
-    // The block function handed to the capture device: whole 2048-sample blocks of 16-bit mono
-    // samples at 44100 Hz; it reaches the engine through the process-wide pointer.
-    static void ProcessCapturedSamples(const short* samples, unsigned count);
+    // Analyses whole 2048-sample blocks of 16-bit mono samples at 44100 Hz on the caller's
+    // thread, as the capture thread does with what it captures; what is left of a count that is
+    // not a whole number of blocks is dropped.
+    void ProcessBlocks(const short* samples, unsigned count) { OnBlock(samples, count); }
 
     // Read access for tests and tools.
     double MinLevel() const { return minLevel_.load(std::memory_order_relaxed); }
@@ -133,25 +134,24 @@ private:
     explicit ConverterEngine(ConverterSink* sink);
     bool Construct(std::unique_ptr<CaptureSource> source);
 
-    void ProcessBlocks(const short* samples, unsigned count);
-    void AnalyzeFrame();
+    // Analyses the block the analyzer has just taken; `live` is the delivering thread's view of
+    // the engine's life.
+    void AnalyzeFrame(const std::atomic<bool>& live);
     void PollNoiseCapture();
     // Reports the current prints; `analysingThread` says which view of them the caller may read.
     void ReportNoisePrints(bool analysingThread);
     void Report(int code);
-    // False once the engine with this identity is being destroyed: a capture thread that comes
-    // back from the sink then returns at once, without touching the engine.
-    static bool IsLive(std::uint64_t id);
-
-    // CaptureClient
-    BlockCallback GetBlockCallback() override { return &ConverterEngine::ProcessCapturedSamples; }
+    // CaptureClient: whole 2048-sample blocks of 16-bit mono samples at 44100 Hz.
+    void OnBlock(const short* samples, unsigned count) override;
     void OnCaptureStarted() override {}
     void OnCaptureStopped() override;
     void OnCaptureError(int code) override { Report(code); }
 
-    const std::uint64_t id_; // this engine among all the process has made
+    // False once the engine is being destroyed. A capture thread holds its own reference from
+    // the start of a delivery, so that one coming back from the sink after the engine has gone
+    // returns at once, without touching the engine.
+    const std::shared_ptr<std::atomic<bool>> live_ = std::make_shared<std::atomic<bool>>(true);
     ConverterSink* sink_;
-    NoteCallback noteCallback_ = nullptr;
     std::array<NoteEvent, kRecords> events_{};
     int eventIndex_ = 0;
     bool carriedOver_ = false; // the last record's pitch was carried over by the estimator

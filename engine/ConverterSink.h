@@ -9,9 +9,9 @@ namespace cantalo {
 class ConverterSink
 {
 public:
-    // Asked once, while the engine is built: the function that receives each block's record,
-    // synchronously, on the capture thread.
-    virtual NoteCallback GetNoteCallback() = 0;
+    // Each block's record, synchronously, on the capture thread. The record's arrays stay valid
+    // until the analyzer has processed 16 more blocks.
+    virtual void OnNote(const NoteEvent& record) = 0;
     // Whenever capture ends; arrives twice per stop (stopping thread and capture thread).
     virtual void OnConverterStopped() = 0;
     // Noise prints of 2048 values for the 11025 Hz and the 44100 Hz unit; either may be null.

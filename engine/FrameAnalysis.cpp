@@ -10,12 +10,11 @@
 
 namespace cantalo {
 
-void ConverterEngine::AnalyzeFrame()
+void ConverterEngine::AnalyzeFrame(const std::atomic<bool>& live)
 {
     if (!analyzer_)
         return;
     SignalAnalyzer& analyzer = *analyzer_;
-    const std::uint64_t id = id_;
 
     // One consistent set of settings for this block.
     const double minLevel = minLevel_.load(std::memory_order_relaxed);
@@ -147,9 +146,9 @@ void ConverterEngine::AnalyzeFrame()
 
     // Hand the record over, then report a noise print that has just been completed. The sink may
     // outlive the engine's wait for this thread: then nothing more is touched.
-    if (noteCallback_)
-        noteCallback_(&event);
-    if (IsLive(id))
+    if (sink_)
+        sink_->OnNote(event);
+    if (live.load(std::memory_order_acquire))
         PollNoiseCapture();
 }
 

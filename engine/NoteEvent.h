@@ -26,6 +26,4 @@ struct NoteEvent
     const double* rawSpectrum = nullptr; // log spectrum before noise reduction
 };
 
-using NoteCallback = void (*)(const NoteEvent* event);
-
 } // namespace cantalo

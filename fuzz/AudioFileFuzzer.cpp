@@ -31,10 +31,14 @@ constexpr unsigned kMostBlocks = 64;
 class CountingClient final : public CaptureClient
 {
 public:
-    CountingClient() { current_ = this; }
-    ~CountingClient() { current_ = nullptr; }
-
-    BlockCallback GetBlockCallback() override { return &Deliver; }
+    void OnBlock(const short*, unsigned count) override
+    {
+        Changed([this, count] {
+            if (count % kBlock != 0)
+                ++oddCounts;
+            blocks += count / kBlock;
+        });
+    }
     void OnCaptureStarted() override {}
     void OnCaptureStopped() override {}
     void OnCaptureError(int) override
@@ -69,15 +73,6 @@ private:
         }
         changed_.notify_all();
     }
-    static void Deliver(const short*, unsigned count)
-    {
-        current_->Changed([count] {
-            if (count % kBlock != 0)
-                ++current_->oddCounts;
-            current_->blocks += count / kBlock;
-        });
-    }
-    static inline CountingClient* current_ = nullptr;
     std::mutex mutex_;
     std::condition_variable changed_;
 };

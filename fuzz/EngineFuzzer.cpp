@@ -31,10 +31,8 @@ constexpr int kMostBlocks = 48;
 class CheckingSink final : public ConverterSink
 {
 public:
-    explicit CheckingSink(MidiOutput& output) : output_(output) { current_ = this; }
-    ~CheckingSink() { current_ = nullptr; }
+    explicit CheckingSink(MidiOutput& output) : output_(output) {}
 
-    NoteCallback GetNoteCallback() override { return &OnNote; }
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int) override { ++errors; }
@@ -43,21 +41,19 @@ public:
     int errors = 0;
 
 private:
-    static void OnNote(const NoteEvent* e)
+    void OnNote(const NoteEvent& e) override
     {
-        ORC_FUZZ_CHECK(e != nullptr);
-        ORC_FUZZ_CHECK(e->note <= 127);
-        ORC_FUZZ_CHECK(e->volume <= 127);
+        ORC_FUZZ_CHECK(e.note <= 127);
+        ORC_FUZZ_CHECK(e.volume <= 127);
         // 0..16383 together; a record without a note carries the marker 128, 64 instead.
-        const bool marker = e->note == 0 && e->volume == 0 && e->bendLsb == 128 && e->bendMsb == 64;
-        ORC_FUZZ_CHECK(marker || (e->bendLsb <= 127 && e->bendMsb <= 127));
-        ORC_FUZZ_CHECK(e->brightness <= 127);
-        ORC_FUZZ_CHECK(e->kind <= 2);
-        ORC_FUZZ_CHECK(std::isfinite(e->frequency) && e->frequency >= 0.0);
-        ++current_->records;
-        current_->output_.ApplyEvent(*e);
+        const bool marker = e.note == 0 && e.volume == 0 && e.bendLsb == 128 && e.bendMsb == 64;
+        ORC_FUZZ_CHECK(marker || (e.bendLsb <= 127 && e.bendMsb <= 127));
+        ORC_FUZZ_CHECK(e.brightness <= 127);
+        ORC_FUZZ_CHECK(e.kind <= 2);
+        ORC_FUZZ_CHECK(std::isfinite(e.frequency) && e.frequency >= 0.0);
+        ++records;
+        output_.ApplyEvent(e);
     }
-    static inline CheckingSink* current_ = nullptr;
     MidiOutput& output_;
 };
 
@@ -178,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!in.Empty() && blocks < kMostBlocks) {
         if (in.Byte() % 3 != 0) {
             MakeBlock(in, block, phase);
-            ConverterEngine::ProcessCapturedSamples(block.data(), kBlock);
+            engine->ProcessBlocks(block.data(), kBlock);
             ++blocks;
         } else {
             ChangeSetting(in, *engine, print);

@@ -34,10 +34,7 @@ public:
 class QuietSink final : public ConverterSink
 {
 public:
-    NoteCallback GetNoteCallback() override
-    {
-        return [](const NoteEvent*) {};
-    }
+    void OnNote(const NoteEvent&) override {}
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int) override {}

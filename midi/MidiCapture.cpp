@@ -5,6 +5,7 @@
 
 #include "base/Messages.h"
 #include "midi/ChannelMessages.h"
+#include "midi/VariableLength.h"
 
 namespace cantalo {
 
@@ -23,21 +24,6 @@ constexpr std::array<std::uint8_t, 11> kLongGapBlock = {0x90, 0x00, 0x00, 0xFF, 
 // The capture stops growing before its byte count could overflow; the export adds its prefix
 // and end of track to it.
 constexpr std::int32_t kMaxCapturedBytes = std::numeric_limits<std::int32_t>::max() - 4096;
-
-// Writes value as a variable-length quantity (7 bits a byte, most significant group first, bit 7
-// set on all but the last byte); returns the byte count.
-std::size_t PutVariableLength(std::uint32_t value, std::uint8_t* out)
-{
-    std::uint8_t groups[5];
-    std::size_t count = 0;
-    do {
-        groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = groups[count - 1 - i] | (i + 1 < count ? 0x80 : 0x00);
-    return count;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "midi/ChannelMessages.h"
+#include "midi/VariableLength.h"
 
 namespace cantalo::score {
 
@@ -27,19 +28,10 @@ void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
               static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
 }
 
-// A variable-length quantity: 7 bits a byte, most significant first, bit 7 on all but the last.
 void PutVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
-    std::uint8_t groups[5];
-    int count = 0;
-    do {
-        groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    while (count > 0) {
-        --count;
-        out.push_back(groups[count] | (count > 0 ? 0x80 : 0x00));
-    }
+    std::uint8_t bytes[midi::kMaxVariableLengthBytes];
+    out.insert(out.end(), bytes, bytes + midi::PutVariableLength(value, bytes));
 }
 
 void PutTrack(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& body)

@@ -1,29 +1,8 @@
 #include "tests/audio/RecordingClient.h"
 
-#include <atomic>
-
 namespace cantalo::test {
 
-namespace {
-// The block function is a plain function; it reaches the client the way the converter's does.
-std::atomic<RecordingClient*> current{nullptr};
-} // namespace
-
-RecordingClient::RecordingClient() : owner_(std::this_thread::get_id())
-{
-    current.store(this);
-}
-
-RecordingClient::~RecordingClient()
-{
-    RecordingClient* self = this;
-    current.compare_exchange_strong(self, nullptr);
-}
-
-BlockCallback RecordingClient::GetBlockCallback()
-{
-    return &RecordingClient::DeliverBlock;
-}
+RecordingClient::RecordingClient() : owner_(std::this_thread::get_id()) {}
 
 void RecordingClient::OnCaptureStarted()
 {
@@ -42,21 +21,17 @@ void RecordingClient::OnCaptureError(int code)
     Record("error " + std::to_string(code));
 }
 
-void RecordingClient::DeliverBlock(const short* samples, unsigned count)
+void RecordingClient::OnBlock(const short* samples, unsigned count)
 {
-    RecordingClient* client = current.load();
-    if (client == nullptr)
-        return;
     {
-        std::lock_guard lock(client->mutex_);
-        client->calls_.push_back(
-            {"block " + std::to_string(count), std::this_thread::get_id() == client->owner_});
-        client->blockCounts_.push_back(count);
-        client->samples_.insert(client->samples_.end(), samples, samples + count);
+        std::lock_guard lock(mutex_);
+        calls_.push_back({"block " + std::to_string(count), std::this_thread::get_id() == owner_});
+        blockCounts_.push_back(count);
+        samples_.insert(samples_.end(), samples, samples + count);
     }
-    client->changed_.notify_all();
-    if (client->onBlock)
-        client->onBlock(samples, count);
+    changed_.notify_all();
+    if (onBlock)
+        onBlock(samples, count);
 }
 
 void RecordingClient::Record(std::string what)

@@ -25,9 +25,8 @@ public:
     };
 
     RecordingClient();
-    ~RecordingClient();
 
-    BlockCallback GetBlockCallback() override;
+    void OnBlock(const short* samples, unsigned count) override;
     void OnCaptureStarted() override;
     void OnCaptureStopped() override;
     void OnCaptureError(int code) override;
@@ -56,7 +55,6 @@ public:
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
-    static void DeliverBlock(const short* samples, unsigned count);
     void Record(std::string what);
 
     std::thread::id owner_;

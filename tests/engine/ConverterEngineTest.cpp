@@ -198,9 +198,9 @@ TEST(ConverterEngine, OnlyWholeBlocksAreAnalysed)
     EXPECT_EQ(h.engine->Analyzer()->GetFrameCount(), 3);
 
     std::vector<short> short_(2047, 100);
-    ConverterEngine::ProcessCapturedSamples(short_.data(), 2047);
+    h.engine->ProcessBlocks(short_.data(), 2047);
     std::vector<short> extra(4095, 100);
-    ConverterEngine::ProcessCapturedSamples(extra.data(), 4095); // one block, the rest dropped
+    h.engine->ProcessBlocks(extra.data(), 4095); // one block, the rest dropped
     EXPECT_EQ(h.sink.records.size(), 4u);
 }
 

@@ -14,10 +14,6 @@ namespace cantalo::test {
 class RecordingSink : public ConverterSink
 {
 public:
-    RecordingSink() { current_ = this; }
-    ~RecordingSink() { current_ = nullptr; }
-
-    NoteCallback GetNoteCallback() override { return &OnNote; }
     void OnConverterStopped() override { ++stops; }
     void OnNoisePrintCaptured(const double* print11025, const double* print44100) override
     {
@@ -37,12 +33,11 @@ public:
     std::atomic<int> stops{0};
 
 private:
-    static void OnNote(const NoteEvent* e)
+    void OnNote(const NoteEvent& e) override
     {
-        current_->records.push_back(*e);
-        current_->recordAddresses.push_back(e);
+        records.push_back(e);
+        recordAddresses.push_back(&e);
     }
-    static inline RecordingSink* current_ = nullptr;
 };
 
 struct EngineHarness
@@ -76,8 +71,7 @@ struct EngineHarness
 
     const NoteEvent& Feed(const std::vector<short>& samples)
     {
-        ConverterEngine::ProcessCapturedSamples(samples.data(),
-                                                static_cast<unsigned>(samples.size()));
+        engine->ProcessBlocks(samples.data(), static_cast<unsigned>(samples.size()));
         return sink.records.back();
     }
 

@@ -44,10 +44,6 @@ template <typename Done> bool WaitUntil(Done done)
 class HoldingSink : public ConverterSink
 {
 public:
-    HoldingSink() { current_ = this; }
-    ~HoldingSink() { current_ = nullptr; }
-
-    NoteCallback GetNoteCallback() override { return &OnNote; }
     void OnConverterStopped() override { ++stops; }
     void OnNoisePrintCaptured(const double*, const double*) override { ++prints; }
     void OnConverterError(int) override { ++errors; }
@@ -63,19 +59,17 @@ public:
     std::atomic<int> errors{0};
 
 private:
-    static void OnNote(const NoteEvent*)
+    void OnNote(const NoteEvent&) override
     {
-        HoldingSink& self = *current_;
-        ++self.records;
-        if (self.holdNext.exchange(false)) {
-            self.held_.release();
-            (void)self.release_.try_acquire_for(10s);
+        ++records;
+        if (holdNext.exchange(false)) {
+            held_.release();
+            (void)release_.try_acquire_for(10s);
         }
-        if (const int us = self.perRecordMicroseconds.load())
+        if (const int us = perRecordMicroseconds.load())
             std::this_thread::sleep_for(std::chrono::microseconds(us));
     }
 
-    static inline HoldingSink* current_ = nullptr;
     std::binary_semaphore held_{0};
     std::binary_semaphore release_{0};
 };
@@ -278,9 +272,6 @@ std::filesystem::path WriteMelody(const std::filesystem::path& path)
 class TraceSink : public ConverterSink
 {
 public:
-    TraceSink() { current_ = this; }
-    ~TraceSink() { current_ = nullptr; }
-    NoteCallback GetNoteCallback() override { return &OnNote; }
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int) override { ++errors; }
@@ -289,14 +280,13 @@ public:
     int errors = 0;
 
 private:
-    static void OnNote(const NoteEvent* e)
+    void OnNote(const NoteEvent& e) override
     {
         char line[128];
-        std::snprintf(line, sizeof line, "%d %d %d %d %d %d %.9g\n", e->kind, e->note, e->volume,
-                      e->bendLsb, e->bendMsb, e->brightness, e->frequency);
-        current_->trace += line;
+        std::snprintf(line, sizeof line, "%d %d %d %d %d %d %.9g\n", e.kind, e.note, e.volume,
+                      e.bendLsb, e.bendMsb, e.brightness, e.frequency);
+        trace += line;
     }
-    static inline TraceSink* current_ = nullptr;
 };
 
 std::string Convert(const std::filesystem::path& file, int method)

@@ -21,22 +21,17 @@ namespace {
 // Counts what arrives on the capture thread.
 struct LiveSink : ConverterSink
 {
-    LiveSink() { current = this; }
-    ~LiveSink() { current = nullptr; }
-
-    NoteCallback GetNoteCallback() override { return &OnNote; }
     void OnConverterStopped() override { ++stops; }
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int code) override { lastError = code; }
 
-    static void OnNote(const NoteEvent* e)
+    void OnNote(const NoteEvent& e) override
     {
-        ++current->records;
-        if (e->note == 69 && e->volume > 0)
-            ++current->tonalRecords;
+        ++records;
+        if (e.note == 69 && e.volume > 0)
+            ++tonalRecords;
     }
 
-    static inline LiveSink* current = nullptr;
     std::atomic<int> records{0};
     std::atomic<int> tonalRecords{0};
     std::atomic<int> stops{0};

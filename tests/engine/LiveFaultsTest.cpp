@@ -38,10 +38,7 @@ constexpr bool kSanitized = false;
 
 struct FaultSink : ConverterSink
 {
-    FaultSink() { current = this; }
-    ~FaultSink() { current = nullptr; }
-
-    NoteCallback GetNoteCallback() override { return &OnNote; }
+    void OnNote(const NoteEvent&) override { ++records; }
     void OnConverterStopped() override { ++stops; }
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int code) override
@@ -50,9 +47,6 @@ struct FaultSink : ConverterSink
         ++errorCount;
     }
 
-    static void OnNote(const NoteEvent*) { ++current->records; }
-
-    static inline FaultSink* current = nullptr;
     std::atomic<int> records{0};
     std::atomic<int> stops{0};
     std::atomic<int> lastError{0};

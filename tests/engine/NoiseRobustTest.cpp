@@ -35,10 +35,6 @@ struct Snapshot
 class SnapshotSink : public ConverterSink
 {
 public:
-    SnapshotSink() { current_ = this; }
-    ~SnapshotSink() { current_ = nullptr; }
-
-    NoteCallback GetNoteCallback() override { return &OnNote; }
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override { ++prints; }
     void OnConverterError(int code) override { errors.push_back(code); }
@@ -48,14 +44,13 @@ public:
     int prints = 0;
 
 private:
-    static void OnNote(const NoteEvent* e)
+    void OnNote(const NoteEvent& e) override
     {
-        Snapshot s{*e,
-                   {e->spectrum, e->spectrum + e->spectrumCount},
-                   {e->rawSpectrum, e->rawSpectrum + e->spectrumCount}};
-        current_->records.push_back(std::move(s));
+        Snapshot s{e,
+                   {e.spectrum, e.spectrum + e.spectrumCount},
+                   {e.rawSpectrum, e.rawSpectrum + e.spectrumCount}};
+        records.push_back(std::move(s));
     }
-    static inline SnapshotSink* current_ = nullptr;
 };
 
 // An engine on a fake source with the panel's default settings; blocks go straight in.
@@ -70,7 +65,7 @@ struct Engine
     }
     void Feed(const std::vector<short>& block)
     {
-        ConverterEngine::ProcessCapturedSamples(block.data(), static_cast<unsigned>(block.size()));
+        engine->ProcessBlocks(block.data(), static_cast<unsigned>(block.size()));
     }
     SnapshotSink sink;
     std::unique_ptr<ConverterEngine> engine;

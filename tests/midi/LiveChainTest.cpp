@@ -8,13 +8,13 @@
 #include <memory>
 #include <thread>
 
-#include "tests/support/JackTestClient.h"
 #include "audio/LiveInputSource.h"
 #include "engine/ConverterEngine.h"
 #include "midi/MidiCapture.h"
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidiDevice.h"
 #include "tests/support/JackServer.h"
+#include "tests/support/JackTestClient.h"
 #include "tests/support/JackTonePlayer.h"
 
 namespace cantalo {
@@ -26,17 +26,13 @@ using Message = testing::JackTestClient::Message;
 // Plays every report, as the main panel does on its thread.
 struct PlayingSink : ConverterSink
 {
-    explicit PlayingSink(MidiOutput& output) : output(output) { current = this; }
-    ~PlayingSink() { current = nullptr; }
+    explicit PlayingSink(MidiOutput& output) : output(output) {}
 
-    NoteCallback GetNoteCallback() override { return &OnNote; }
+    void OnNote(const NoteEvent& e) override { output.ApplyEvent(e); }
     void OnConverterStopped() override {}
     void OnNoisePrintCaptured(const double*, const double*) override {}
     void OnConverterError(int code) override { lastError = code; }
 
-    static void OnNote(const NoteEvent* e) { current->output.ApplyEvent(*e); }
-
-    static inline PlayingSink* current = nullptr;
     MidiOutput& output;
     std::atomic<int> lastError{0};
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/Preset.h"
 #include "engine/NoteEvent.h"
 
 namespace cantalo {
@@ -31,7 +32,7 @@ struct DisplayUpdate
     // The report whose arrays the scope draws (waveform and spectrum), or null before the run's
     // first one.
     const NoteEvent* arrays = nullptr;
-    int displayMode = 0;  // 0 envelope, 1 waveform, 2 spectrum
+    DisplayMode displayMode = DisplayMode::kEnvelope;
     int zoomSetting = 0;  // 0 automatic, else the scale
     int note = 0;         // the note as played, after the octave's transposition; 0 none
     double frequency = 0; // what the converter heard

@@ -4,10 +4,20 @@
 
 #include <QString>
 
+#include "app/Preset.h"
+
 namespace cantalo {
 
 struct DisplayUpdate;
 struct ScopeColumns;
+
+// The noise print lamp: off, capturing a print, a print captured.
+enum class NoisePrintLamp
+{
+    kOff,
+    kCapturing,
+    kCaptured,
+};
 
 class PanelView
 {
@@ -33,17 +43,16 @@ public:
     // The onset knob (0 .. 26) and the input level lever (0 .. 63).
     virtual void SetOnsetKnob(int sensitivity) = 0;
     virtual void SetInputLevel(int level) = 0;
-    // The noise print lamp: 0 off, 1 capturing, 2 captured.
-    virtual void SetNoisePrintLamp(int state) = 0;
+    virtual void SetNoisePrintLamp(NoisePrintLamp state) = 0;
     // The text windows: the instrument's name and the current preset's name.
     virtual void SetInstrumentName(const QString& name) = 0;
     virtual void SetPresetName(const QString& name) = 0;
     // The zoom knob (0 automatic, else the scale), the octave wheel (-5 .. 5), and what the note
-    // displays take: the half-note mode (0 automatic, 1 sharp, 2 flat) and the syllable style.
+    // displays take: how half notes are written and the syllable style.
     virtual void SetZoomKnob(int zoom) = 0;
     virtual void SetOctave(int octave) = 0;
-    virtual void SetHalfNoteMode(int mode) = 0;
-    virtual void SetSyllableStyle(int style) = 0;
+    virtual void SetHalfNoteMode(HalfNoteMode mode) = 0;
+    virtual void SetSyllableStyle(SyllableStyle style) = 0;
 
 protected:
     ~PanelView() = default;

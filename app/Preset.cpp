@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "base/FileIo.h"
@@ -29,53 +30,66 @@ enum class Check
     kNone,
 };
 
+// One stored field: how it is read from and written into a Preset as the file's integer, and
+// the values the file may hold.
 struct FieldRule
 {
-    int Preset::*field;
+    int (*get)(const Preset&);
+    void (*set)(Preset&, int);
     Check check;
     int low;
     int high;
 };
 
+template <auto Member> constexpr FieldRule Field(Check check, int low = 0, int high = 0)
+{
+    return {[](const Preset& p) { return static_cast<int>(p.*Member); },
+            [](Preset& p, int value) {
+                using Type = std::remove_cvref_t<decltype(p.*Member)>;
+                p.*Member = static_cast<Type>(value);
+            },
+            check, low, high};
+}
+
 // The integer fields in file order, 4 bytes each from kFirstFieldOffset. Ranges that start at
 // 0 also refuse every negative value, as the unsigned fields require.
 constexpr FieldRule kFields[] = {
-    {&Preset::lowNotePosition, Check::kRange, 0, 44},
-    {&Preset::highNotePosition, Check::kRange, 7, 51},
-    {&Preset::minLevelPosition, Check::kRange, 212, 323},
-    {&Preset::onsetLevelPosition, Check::kRange, 212, 323},
-    {&Preset::maxLevelPosition, Check::kRange, 212, 323},
-    {&Preset::bendRangeSetting, Check::kRange, 1, 36},
-    {&Preset::onsetSensitivity, Check::kRange, 0, 26},
-    {&Preset::scaleEnabled, Check::kRange, 0, 1},
-    {&Preset::scaleKey, Check::kRange, 21, 32},
-    {&Preset::scaleKind, Check::kRange, 0, 3},
-    {&Preset::noiseReduction, Check::kRange, 0, 1},
-    {&Preset::reservedFlag, Check::kRange, 0, 1},
-    {&Preset::reservedLevel, Check::kRange, 0, 127},
-    {&Preset::volumeChangeMode, Check::kRange, 0, 1},
-    {&Preset::channel, Check::kRange, 0, 15},
-    {&Preset::program, Check::kRange, 0, 127},
-    {&Preset::octave, Check::kNone, 0, 0}, // clamped to -5 .. +5 where it is applied
-    {&Preset::displayMode, Check::kRange, 0, 2},
-    {&Preset::zoomSetting, Check::kRange, 0, 64},
-    {&Preset::envelopeZoom, Check::kRange, 0, 64},
-    {&Preset::waveformZoom, Check::kRange, 0, 64},
-    {&Preset::spectrumZoom, Check::kRange, 0, 64},
-    {&Preset::autoZoomScale, Check::kRange, 0, 64},
-    {&Preset::micBoost, Check::kRange, 0, 1},
-    {&Preset::micSelected, Check::kRange, 0, 1},
-    {&Preset::lineInSelected, Check::kRange, 0, 1},
-    {&Preset::inputLevelPosition, Check::kRange, 0, 63},
-    {&Preset::pitchBendEffect, Check::kRange, 0, 1},
-    {&Preset::volumeEffect, Check::kRange, 0, 1},
-    {&Preset::brightnessEffect, Check::kRange, 0, 1},
-    {&Preset::noisePrintCaptured, Check::kRange, 0, 1},
-    {&Preset::deviceId, Check::kDevice, -1, 0},
-    {&Preset::midiOutEnabled, Check::kRange, 0, 1},
+    Field<&Preset::lowNotePosition>(Check::kRange, 0, 44),
+    Field<&Preset::highNotePosition>(Check::kRange, 7, 51),
+    Field<&Preset::minLevelPosition>(Check::kRange, 212, 323),
+    Field<&Preset::onsetLevelPosition>(Check::kRange, 212, 323),
+    Field<&Preset::maxLevelPosition>(Check::kRange, 212, 323),
+    Field<&Preset::bendRangeSetting>(Check::kRange, 1, 36),
+    Field<&Preset::onsetSensitivity>(Check::kRange, 0, 26),
+    Field<&Preset::scaleEnabled>(Check::kRange, 0, 1),
+    Field<&Preset::scaleKey>(Check::kRange, 21, 32),
+    Field<&Preset::scaleKind>(Check::kRange, 0, 3),
+    Field<&Preset::noiseReduction>(Check::kRange, 0, 1),
+    Field<&Preset::reservedFlag>(Check::kRange, 0, 1),
+    Field<&Preset::reservedLevel>(Check::kRange, 0, 127),
+    Field<&Preset::volumeChangeMode>(Check::kRange, 0, 1),
+    Field<&Preset::channel>(Check::kRange, 0, 15),
+    Field<&Preset::program>(Check::kRange, 0, 127),
+    Field<&Preset::octave>(Check::kNone, 0, 0), // clamped to -5 .. +5 where it is applied
+    Field<&Preset::displayMode>(Check::kRange, 0, 2),
+    Field<&Preset::zoomSetting>(Check::kRange, 0, 64),
+    Field<&Preset::envelopeZoom>(Check::kRange, 0, 64),
+    Field<&Preset::waveformZoom>(Check::kRange, 0, 64),
+    Field<&Preset::spectrumZoom>(Check::kRange, 0, 64),
+    Field<&Preset::autoZoomScale>(Check::kRange, 0, 64),
+    Field<&Preset::micBoost>(Check::kRange, 0, 1),
+    Field<&Preset::micSelected>(Check::kRange, 0, 1),
+    Field<&Preset::lineInSelected>(Check::kRange, 0, 1),
+    Field<&Preset::inputLevelPosition>(Check::kRange, 0, 63),
+    Field<&Preset::pitchBendEffect>(Check::kRange, 0, 1),
+    Field<&Preset::volumeEffect>(Check::kRange, 0, 1),
+    Field<&Preset::brightnessEffect>(Check::kRange, 0, 1),
+    Field<&Preset::noisePrintCaptured>(Check::kRange, 0, 1),
+    Field<&Preset::deviceId>(Check::kDevice, -1, 0),
+    Field<&Preset::midiOutEnabled>(Check::kRange, 0, 1),
     // The note displays index their glyphs by these two, so they are checked like the rest.
-    {&Preset::halfNoteMode, Check::kRange, 0, 2},
-    {&Preset::syllableStyle, Check::kRange, 0, 7},
+    Field<&Preset::halfNoteMode>(Check::kRange, 0, 2),
+    Field<&Preset::syllableStyle>(Check::kRange, 0, 7),
 };
 
 constexpr std::size_t kNoisePrint0Offset = kFirstFieldOffset + 4 * std::size(kFields);
@@ -173,7 +187,7 @@ std::vector<std::uint8_t> EncodePreset(const Preset& preset)
     PutDouble(bytes.data() + kVersionOffset, kFormatVersion);
     std::size_t offset = kFirstFieldOffset;
     for (const FieldRule& rule : kFields) {
-        PutInt(bytes.data() + offset, preset.*rule.field);
+        PutInt(bytes.data() + offset, rule.get(preset));
         offset += 4;
     }
     for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i) {
@@ -199,7 +213,7 @@ bool DecodePreset(std::span<const std::uint8_t> bytes, Preset& preset, int devic
         const std::int32_t value = GetInt(bytes.data() + offset);
         offset += 4;
         if (InRange(rule, value, deviceCount))
-            loaded.*rule.field = value;
+            rule.set(loaded, value);
         else
             ShowInvalidContent(messages);
     }

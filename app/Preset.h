@@ -22,6 +22,39 @@ constexpr std::string_view kPresetExtension = ".set";
 
 using NoisePrint = std::array<double, kPresetNoisePrintLength>;
 
+// What the scope display shows.
+enum class DisplayMode
+{
+    kEnvelope = 0,
+    kWaveform = 1,
+    kSpectrum = 2,
+};
+constexpr int kDisplayModes = 3;
+
+// How a black key's note is written: as the panel thinks best, always as a sharp, always as a
+// flat.
+enum class HalfNoteMode
+{
+    kAutomatic = 0,
+    kSharp = 1,
+    kFlat = 2,
+};
+
+// The names the note name display gives notes.
+enum class SyllableStyle
+{
+    kNoteKey = 0,   // C D E F G A B
+    kSolfeggio = 1, // Do Re Mi Fa Sol La Si
+    kSolfege = 2,   // Do Re Mi Fa So La Ti
+    kJapaneseDoReMi = 3,
+    kJapaneseIroha = 4, // Ha Ni Ho He To I Ro
+    kKoreanDoReMi = 5,
+    kKoreanGanada = 6, // Da La Ma Ba Sa Ga Na
+    kDeutschKey = 7,   // C D E F G A H
+};
+
+// The stored file holds every field as a 32-bit integer: flags as 0 and 1, the modes by their
+// numbers above.
 struct Preset
 {
     // Note range levers, as white-key indices counted from A0.
@@ -33,38 +66,38 @@ struct Preset
     int maxLevelPosition = 218;
     int bendRangeSetting = 12;
     int onsetSensitivity = 13;
-    int scaleEnabled = 0;
+    bool scaleEnabled = false;
     int scaleKey = 24;
     int scaleKind = 0;
-    int noiseReduction = 0;
-    int reservedFlag = 1;    // only stored and loaded
-    int reservedLevel = 127; // only stored and loaded
+    bool noiseReduction = false;
+    bool reservedFlag = true; // only stored and loaded
+    int reservedLevel = 127;  // only stored and loaded
     // MIDI output.
     int volumeChangeMode = 0; // 0 Expression (controller 11), 1 Channel Volume (controller 7)
     int channel = 0;
     int program = 30;
     int octave = 0;
     // Displays.
-    int displayMode = 0; // 0 volume envelope, 1 waveform, 2 spectrum
+    DisplayMode displayMode = DisplayMode::kEnvelope;
     int zoomSetting = 0; // 0 automatic
     int envelopeZoom = 0;
     int waveformZoom = 0;
     int spectrumZoom = 1;
     int autoZoomScale = 0;
     // Recording input as last read from the mixer.
-    int micBoost = 0;
-    int micSelected = 0;
-    int lineInSelected = 0;
+    bool micBoost = false;
+    bool micSelected = false;
+    bool lineInSelected = false;
     int inputLevelPosition = 0;
     // MIDI effects and device.
-    int pitchBendEffect = 1;
-    int volumeEffect = 1;
-    int brightnessEffect = 0;
-    int noisePrintCaptured = 0;
+    bool pitchBendEffect = true;
+    bool volumeEffect = true;
+    bool brightnessEffect = false;
+    bool noisePrintCaptured = false;
     int deviceId = -1; // -1 the built-in synthesizer, 0 to N-1 the system's MIDI outputs
-    int midiOutEnabled = 1;
-    int halfNoteMode = 0;  // 0 automatic, 1 sharp, 2 flat
-    int syllableStyle = 0; // 0 to 7
+    bool midiOutEnabled = true;
+    HalfNoteMode halfNoteMode = HalfNoteMode::kAutomatic;
+    SyllableStyle syllableStyle = SyllableStyle::kNoteKey;
     // Noise prints of the 11025 Hz and the 44100 Hz analysis units.
     NoisePrint noisePrint0{};
     NoisePrint noisePrint1{};

@@ -43,10 +43,10 @@ ConverterSettings ToConverterSettings(const Preset& p)
     s.bendRange = p.bendRangeSetting;
     s.calibration = kPanelCalibration;
     s.onsetControl = p.onsetSensitivity;
-    s.scaleEnabled = p.scaleEnabled;
+    s.scaleEnabled = p.scaleEnabled ? 1 : 0;
     s.scaleKey = p.scaleKey;
     s.scaleKind = p.scaleKind;
-    s.filterMode = p.noiseReduction;
+    s.filterMode = p.noiseReduction ? 1 : 0;
     s.noisePrint11025 = p.noisePrint0.data();
     s.noisePrint44100 = p.noisePrint1.data();
     return s;
@@ -59,10 +59,10 @@ MidiOutput::Settings ToMidiSettings(const Preset& p)
     m.channel = p.channel;
     m.program = p.program;
     m.octave = p.octave;
-    m.midiOutEnabled = p.midiOutEnabled != 0;
-    m.pitchBendEffect = p.pitchBendEffect != 0;
-    m.volumeEffect = p.volumeEffect != 0;
-    m.brightnessEffect = p.brightnessEffect != 0;
+    m.midiOutEnabled = p.midiOutEnabled;
+    m.pitchBendEffect = p.pitchBendEffect;
+    m.volumeEffect = p.volumeEffect;
+    m.brightnessEffect = p.brightnessEffect;
     m.volumeChangeMode = p.volumeChangeMode;
     return m;
 }

@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     }
     test::JackTonePlayer player("orc-bench-tone", melody);
     player.ConnectTo("orcantalo:.*");
-    panel.MeasureApplications(true);
+    panel.Session().MeasureApplications(true);
     const double wallStart = Seconds(CLOCK_MONOTONIC);
     const double windowStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = ProcessCpuSeconds();
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     std::vector<double> perApplication;
     std::vector<double> perReport;
     int reports = 0;
-    for (const MainPanel::Application& a : panel.Applications()) {
+    for (const ConverterSession::Application& a : panel.Session().Applications()) {
         perApplication.push_back(a.milliseconds);
         perReport.push_back(a.milliseconds / a.reports);
         reports += a.reports;
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
                 "| per application | %.3f | %.3f | %.3f | %.3f |\n"
                 "| per report | %.3f | %.3f | %.3f | %.3f |\n\n",
                 seconds, reports, perApplication.size(),
-                static_cast<unsigned long long>(panel.ReportsDropped()),
+                static_cast<unsigned long long>(panel.Session().ReportsDropped()),
                 Percentile(perApplication, 0.5), Percentile(perApplication, 0.95),
                 Percentile(perApplication, 0.99), Percentile(perApplication, 1.0),
                 Percentile(perReport, 0.5), Percentile(perReport, 0.95),

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ORC_FUZZ_CHECK(engine.SetPitchBendRange(s.bendRange) == 0);
     ORC_FUZZ_CHECK(engine.SetCalibration(s.calibration) == 0);
     ORC_FUZZ_CHECK(engine.SetOnsetControl(s.onsetControl) == 0);
-    ORC_FUZZ_CHECK(engine.SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind) == 0);
+    ORC_FUZZ_CHECK(engine.SetScale(s.scaleEnabled ? 1 : 0, s.scaleKey, s.scaleKind) == 0);
     ORC_FUZZ_CHECK(engine.SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100) == 0);
 
     // The MIDI output takes its settings and plays a note with them; every recorded data byte

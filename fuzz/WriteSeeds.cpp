@@ -51,8 +51,8 @@ void PresetSeeds(const fs::path& dir)
     violin.onsetLevelPosition = 297;
     violin.maxLevelPosition = 294; // the closest levers
     violin.deviceId = 2;
-    violin.noiseReduction = 1;
-    violin.noisePrintCaptured = 1;
+    violin.noiseReduction = true;
+    violin.noisePrintCaptured = true;
     for (std::size_t i = 0; i < violin.noisePrint0.size(); ++i) {
         violin.noisePrint0[i] = -40.0 - static_cast<double>(i) / 64.0;
         violin.noisePrint1[i] = -60.0 + std::sin(static_cast<double>(i));

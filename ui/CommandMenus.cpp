@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/CommandTable.h"
 #include "app/Commands.h"
 #include "app/GeneralMidi.h"
 #include "app/MainPanel.h"
@@ -68,83 +69,20 @@ QAction* CommandMenus::AddItem(QMenu& menu, int command, const char* text, const
 
 void CommandMenus::CreateMainMenu()
 {
-    using namespace commands;
-    QMenuBar* bar = window_.menuBar();
-    QMenu* file = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&File"));
-    AddItem(*file, kExport, QT_TRANSLATE_NOOP("Menus", "&Export MIDI file..."), "Ctrl+E");
-    file->addSeparator();
-    AddItem(*file, kExit, QT_TRANSLATE_NOOP("Menus", "E&xit"));
-
-    QMenu* control = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Control"));
-    AddItem(*control, kMidiOut, QT_TRANSLATE_NOOP("Menus", "&MIDI Out"), "M", true);
-    control->addSeparator();
-    AddItem(*control, kTurnOn, QT_TRANSLATE_NOOP("Menus", "&On"), "O");
-    AddItem(*control, kTurnOff, QT_TRANSLATE_NOOP("Menus", "O&ff"), "F");
-
-    QMenu* view = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&View"));
-    AddItem(*view, kEnvelopeDisplay, QT_TRANSLATE_NOOP("Menus", "Volume &Envelope"), "W", true);
-    AddItem(*view, kWaveformDisplay, QT_TRANSLATE_NOOP("Menus", "Sound &Waveform"), nullptr, true);
-    AddItem(*view, kSpectrumDisplay, QT_TRANSLATE_NOOP("Menus", "Frequency &Spectrum"), nullptr,
-            true);
-    view->addSeparator();
-    AddItem(*view, kZoomIn, QT_TRANSLATE_NOOP("Menus", "Zoom &In"), "+");
-    AddItem(*view, kZoomOut, QT_TRANSLATE_NOOP("Menus", "Zoom &Out"), "-");
-    AddItem(*view, kAutoZoom, QT_TRANSLATE_NOOP("Menus", "&Auto Scale"), "Z", true);
-
-    QMenu* options = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Options"));
-    QMenu* styles =
-        Titled(options->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Note Syllables Style"));
-    const char* styleTexts[] = {
-        QT_TRANSLATE_NOOP("Menus", "&Note Key (C D E F G A B)"),
-        QT_TRANSLATE_NOOP("Menus", "&Deutsch Key (C D E F G A H)"),
-        QT_TRANSLATE_NOOP("Menus", "&Solfeggio (Do Re Mi Fa Sol La Si)"),
-        QT_TRANSLATE_NOOP("Menus", "Sol&fege (Do Re Mi Fa So La Ti)"),
-        QT_TRANSLATE_NOOP("Menus", "&Japanese (Do Re Mi Fa Sol La Si)"),
-        QT_TRANSLATE_NOOP("Menus", "Ja&panese (Ha Ni Ho He To I Ro)"),
-        QT_TRANSLATE_NOOP("Menus", "&Korean (Do Re Mi Fa Sol La Si)"),
-        QT_TRANSLATE_NOOP("Menus", "Ko&rean (Da La Ma Ba Sa Ga Na)"),
-    };
-    for (int i = 0; i < 8; ++i)
-        AddItem(*styles, kFirstSyllableStyle + i, styleTexts[i], nullptr, true);
-    QMenu* half = Titled(options->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Half Note"));
-    AddItem(*half, kAutoHalfNote, QT_TRANSLATE_NOOP("Menus", "&Auto Change"), "A", true);
-    AddItem(*half, kFlatAlways, QT_TRANSLATE_NOOP("Menus", "Flat (&b) always"), "b", true);
-    AddItem(*half, kSharpAlways, QT_TRANSLATE_NOOP("Menus", "Sharp (&#) always"), "#", true);
-    options->addSeparator();
-    AddItem(*options, kPitchBendEffect, QT_TRANSLATE_NOOP("Menus", "&Pitch Bend Effect"), "P",
-            true);
-    AddItem(*options, kVolumeEffect, QT_TRANSLATE_NOOP("Menus", "&Volume Change Effect"), "V",
-            true);
-    AddItem(*options, kBrightnessEffect, QT_TRANSLATE_NOOP("Menus", "B&rightness Effect"), "R",
-            true);
-    options->addSeparator();
-    AddItem(*options, kPresetManagement, QT_TRANSLATE_NOOP("Menus", "Preset &Management..."));
-    AddItem(*options, kPreference, QT_TRANSLATE_NOOP("Menus", "Pre&ference..."), "F7");
-
-    QMenu* input = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Input"));
-    AddItem(*input, kMicrophone, QT_TRANSLATE_NOOP("Menus", "&Microphone"), "Ctrl+M", true);
-    AddItem(*input, kLineIn, QT_TRANSLATE_NOOP("Menus", "&Line-In"), "Ctrl+L", true);
-    AddItem(*input, kVolumeControl, QT_TRANSLATE_NOOP("Menus", "&Volume Control..."), "Ctrl+V");
-    AddItem(*input, kRecordControl, QT_TRANSLATE_NOOP("Menus", "&Record Control..."), "Ctrl+R");
-    input->addSeparator();
-    AddItem(*input, kMicBoost, QT_TRANSLATE_NOOP("Menus", "Microphone &Boost"), "Ctrl+B", true);
-    input->addSeparator();
-    AddItem(*input, kNoiseReduction, QT_TRANSLATE_NOOP("Menus", "&Noise Reduction"), "N", true);
-    AddItem(*input, kCaptureNoisePrint, QT_TRANSLATE_NOOP("Menus", "&Capture Noise Print"),
-            "Ctrl+N");
-    AddItem(*input, kNoiseRobustMode, QT_TRANSLATE_NOOP("Menus", "Noise-&Robust Mode"), nullptr,
-            true);
-
-    QMenu* help = Titled(bar->addMenu(QString()), QT_TRANSLATE_NOOP("Menus", "&Help"));
-    AddItem(*help, kHelp, QT_TRANSLATE_NOOP("Menus", "&Help..."), "F1");
-    AddItem(*help, kTipOfTheDay, QT_TRANSLATE_NOOP("Menus", "&Tip of the Day..."));
-    help->addSeparator();
-    AddItem(*help, kOnlineInformation, QT_TRANSLATE_NOOP("Menus", "Online &Information..."));
-    AddItem(*help, kOnlineFaq, QT_TRANSLATE_NOOP("Menus", "Online &FAQ..."));
-    AddItem(*help, kOnlineForum, QT_TRANSLATE_NOOP("Menus", "Online &User's Forum..."));
-    AddItem(*help, kOnlineUpdate, QT_TRANSLATE_NOOP("Menus", "Online &Check Update..."));
-    help->addSeparator();
-    AddItem(*help, kAbout, QT_TRANSLATE_NOOP("Menus", "&About Orvantis Cantalo..."));
+    std::map<Menu, QMenu*> menus;
+    for (const MenuTitle& title : commands::MenuTitles()) {
+        QMenu* menu = title.parent == Menu::kNone ? window_.menuBar()->addMenu(QString())
+                                                  : menus.at(title.parent)->addMenu(QString());
+        menus[title.menu] = Titled(menu, title.title);
+    }
+    for (const Command& command : commands::Table()) {
+        if (command.menu == Menu::kNone)
+            continue;
+        QMenu* menu = menus.at(command.menu);
+        if (command.separatorBefore)
+            menu->addSeparator();
+        AddItem(*menu, command.number, command.text, command.shown, command.checked != nullptr);
+    }
 }
 
 void CommandMenus::CreateInstrumentMenu()
@@ -155,7 +93,7 @@ void CommandMenus::CreateInstrumentMenu()
         QMenu* submenu = instruments_->addMenu(Menus(std::string(title).c_str()));
         for (int i = 0; i < gm::kProgramsPerGroup; ++i) {
             const int program = group * gm::kProgramsPerGroup + i;
-            const int command = commands::kFirstInstrument + program;
+            const int command = commands::Instruments().first + program;
             // Instrument names are kept in English, as in most music programs.
             QAction* action =
                 submenu->addAction(QString::fromStdString(gm::ProgramMenuText(program)));
@@ -180,35 +118,12 @@ void CommandMenus::AddKey(int command, const QKeySequence& key)
 
 void CommandMenus::CreateKeys()
 {
-    using namespace commands;
     // "+", "-" and "#" are typed characters, whatever keys make them: the window takes them
     // from the text of its key events.
-    for (int i = 0; i <= 6; ++i)
-        AddKey(kZoom1 + i, QKeySequence(Qt::ALT | (Qt::Key_0 + i)));
-    AddKey(kAutoHalfNote, QKeySequence(Qt::Key_A));
-    AddKey(kFlatAlways, QKeySequence(Qt::Key_B));
-    AddKey(kMicBoost, QKeySequence(Qt::CTRL | Qt::Key_B));
-    AddKey(kExport, QKeySequence(Qt::CTRL | Qt::Key_E));
-    AddKey(kTurnOff, QKeySequence(Qt::Key_F));
-    AddKey(kLineIn, QKeySequence(Qt::CTRL | Qt::Key_L));
-    AddKey(kMidiOut, QKeySequence(Qt::Key_M));
-    AddKey(kMicrophone, QKeySequence(Qt::CTRL | Qt::Key_M));
-    AddKey(kNoiseReduction, QKeySequence(Qt::Key_N));
-    AddKey(kCaptureNoisePrint, QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddKey(kTurnOn, QKeySequence(Qt::Key_O));
-    AddKey(kPitchBendEffect, QKeySequence(Qt::Key_P));
-    AddKey(kBrightnessEffect, QKeySequence(Qt::Key_R));
-    AddKey(kRecordControl, QKeySequence(Qt::CTRL | Qt::Key_R));
-    AddKey(kPresetManagement, QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddKey(kManualOnset, QKeySequence(Qt::Key_T));
-    AddKey(kVolumeEffect, QKeySequence(Qt::Key_V));
-    AddKey(kVolumeControl, QKeySequence(Qt::CTRL | Qt::Key_V));
-    AddKey(kLevelUp, QKeySequence(Qt::CTRL | Qt::Key_Up));
-    AddKey(kLevelDown, QKeySequence(Qt::CTRL | Qt::Key_Down));
-    AddKey(kHelp, QKeySequence(Qt::Key_F1));
-    AddKey(kPreference, QKeySequence(Qt::Key_F7));
-    AddKey(kRotateDisplay, QKeySequence(Qt::Key_W));
-    AddKey(kAutoZoom, QKeySequence(Qt::Key_Z));
+    for (const Command& command : commands::Table())
+        for (const QKeyCombination key : command.keys)
+            if (key.key() != Qt::Key_unknown)
+                AddKey(command.number, QKeySequence(key));
 }
 
 QAction* CommandMenus::MenuAction(int command) const
@@ -231,10 +146,10 @@ QMenu* CommandMenus::PresetMenu(const MainPanel& panel)
     if (presets_ != nullptr)
         presets_->deleteLater();
     presets_ = new QMenu(&window_);
-    const QStringList& names = panel.Presets();
-    for (qsizetype i = 0; i < names.size() && i <= commands::kLastPreset - commands::kFirstPreset;
-         ++i) {
-        const int command = commands::kFirstPreset + static_cast<int>(i);
+    const QStringList& names = panel.PresetFiles().Names();
+    const CommandRange& range = commands::Presets();
+    for (qsizetype i = 0; i < names.size() && i <= range.last - range.first; ++i) {
+        const int command = range.first + static_cast<int>(i);
         // A name is shown as it is: an "&" in it marks no key.
         QAction* action = presets_->addAction(QString(names[i]).replace('&', "&&"));
         action->setData(command);

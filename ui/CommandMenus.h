@@ -1,9 +1,10 @@
 #pragma once
-// The window's commands as Qt actions keyed by their command numbers: the main menu with its
-// item texts (the accelerator shown after a tab), the keyboard accelerators (their own actions:
-// a shown accelerator and the key that runs a command do not always match), the instrument menu
-// and the preset menu. Every action runs its command through one function; Refresh sets the
-// enabled and checked states from the panel, so a disabled command's key does nothing either.
+// The window's commands as Qt actions keyed by their command numbers, built from the command
+// table (app/CommandTable.h): the main menu with its item texts (the accelerator shown after a
+// tab), the keyboard accelerators (their own actions: a shown accelerator and the key that runs a
+// command do not always match), the instrument menu and the preset menu. Every action runs its
+// command through one function; Refresh sets the enabled and checked states from the panel, so a
+// disabled command's key does nothing either.
 
 #include <QObject>
 

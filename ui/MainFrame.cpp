@@ -39,8 +39,8 @@ MainFrame::MainFrame(MessagePresenter& messages, AppSettings& settings, PanelSer
         boxes->SetOwner(this);
     panel_ = new MainPanelWidget(messages, settings, std::move(services), this);
     setCentralWidget(panel_);
+    panel_->Panel().SetWindow(this);
     menus_ = new CommandMenus(*this, [this](int command) { RunCommand(command); });
-    panel_->SetCommandRunner([this](int command) { RunCommand(command); });
 
     // The states follow every change, not only an opening menu: a disabled action's key does
     // nothing, so a stale state would swallow it.
@@ -68,48 +68,16 @@ void MainFrame::Refresh()
 
 void MainFrame::RunCommand(int command)
 {
-    using namespace commands;
-    switch (command) {
-    case kExport:
-        Export();
-        break;
-    case kExit:
-        close();
-        break;
-    case kHelp:
-        OpenHelp();
-        break;
-    case kPreference:
-        ShowPreference();
-        break;
-    case kPresetManagement:
-        ShowPresetManagement();
-        break;
-    case kTipOfTheDay:
-        ShowTip();
-        break;
-    case kAbout:
-        ShowAbout();
-        break;
-    case kOnlineInformation:
-    case kOnlineFaq:
-    case kOnlineForum:
-    case kOnlineUpdate:
-        OpenOnlinePage(command);
-        break;
-    default:
-        panel_->Panel().RunCommand(command);
-        break;
-    }
+    panel_->Panel().RunCommand(command);
 }
 
 void MainFrame::ShowPreference()
 {
     MainPanel& panel = panel_->Panel();
     QStringList devices;
-    for (int id = 0; id < panel.DeviceCount(); ++id)
-        devices << QString::fromStdString(panel.DeviceName(id));
-    const Preset& s = panel.Settings();
+    for (int id = 0; id < panel.Session().DeviceCount(); ++id)
+        devices << QString::fromStdString(panel.Session().DeviceName(id));
+    const Preset& s = panel.Controls().Current();
     const bool offerKorean = languages_ != nullptr && languages_->Interface().OffersKorean();
     const int language = languages_ != nullptr ? languages_->Interface().ChoiceIndex() : 0;
     PreferenceDialog dialog(devices, offerKorean,
@@ -117,7 +85,8 @@ void MainFrame::ShowPreference()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const PreferenceDialog::Values chosen = dialog.Chosen();
-    panel.ApplyPreference(chosen.deviceIndex - 1, chosen.channel, chosen.volumeChangeMode);
+    panel.Controls().ApplyPreference(chosen.deviceIndex - 1, chosen.channel,
+                                     chosen.volumeChangeMode);
     ChangeLanguage(chosen.language);
 }
 
@@ -133,12 +102,12 @@ void MainFrame::ChangeLanguage(int choice)
 
 void MainFrame::ShowPresetManagement()
 {
-    MainPanel& panel = panel_->Panel();
-    PresetManagementDialog dialog(panel, messages_, this);
+    PresetSession& presets = panel_->Panel().PresetFiles();
+    PresetManagementDialog dialog(presets, messages_, this);
     dialog.exec();
     // However it was closed.
-    panel.SetAutoSave(dialog.AutoSave());
-    panel.ListPresets();
+    presets.SetAutoSave(dialog.AutoSave());
+    presets.List();
     Refresh();
 }
 
@@ -164,22 +133,23 @@ void MainFrame::keyPressEvent(QKeyEvent* event)
 {
     // Typed characters, whichever keys make them on this keyboard.
     const QString text = event->text();
-    const int command = text == QLatin1String("#")   ? commands::kSharpAlways
-                        : text == QLatin1String("+") ? commands::kZoomIn
-                        : text == QLatin1String("-") ? commands::kZoomOut
-                                                     : 0;
-    if (command != 0 && panel_->Panel().IsCommandEnabled(command)) {
-        RunCommand(command);
-        event->accept();
-        return;
+    if (text.size() == 1) {
+        for (const Command& command : commands::Table()) {
+            if (command.typed != 0 && text[0] == QLatin1Char(command.typed) &&
+                panel_->Panel().IsCommandEnabled(command.number)) {
+                RunCommand(command.number);
+                event->accept();
+                return;
+            }
+        }
     }
     QMainWindow::keyPressEvent(event);
 }
 
 void MainFrame::Export()
 {
-    MainPanel& panel = panel_->Panel();
-    if (!panel.CanExport())
+    ConverterSession& session = panel_->Panel().Session();
+    if (!session.CanExport())
         return;
     QFileDialog dialog(panel_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -192,7 +162,8 @@ void MainFrame::Export()
     // Until the file is written or the user gives up; a failure has shown its message.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const std::string path = dialog.selectedFiles().constFirst().toStdString();
-        if (dialog.selectedNameFilter() == score ? panel.ExportScoreTo(path) : panel.ExportTo(path))
+        if (dialog.selectedNameFilter() == score ? session.ExportScoreTo(path)
+                                                 : session.ExportTo(path))
             break;
     }
     QDir::setCurrent(startDirectory_);

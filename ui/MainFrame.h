@@ -1,9 +1,9 @@
 #pragma once
 // The main window: a fixed-size frame with a title, a system menu, a minimize box and the menu
 // bar, whose client area is exactly the 675 x 343 panel. Every command, from a menu, a key or
-// a panel button, goes through RunCommand; the window runs its own (export, exit, help, the
-// online pages) and hands the rest to the panel. Closing it stores the panel's settings and
-// stops the converter.
+// a panel button, runs through the panel's command table; the window runs the table's window
+// commands (export, exit, the dialogs, help, the online pages). Closing it stores the program
+// settings and stops the converter.
 
 #include <QMainWindow>
 #include <QString>
@@ -17,7 +17,7 @@ class CommandMenus;
 class Languages;
 class MainPanelWidget;
 
-class MainFrame : public QMainWindow
+class MainFrame : public QMainWindow, public WindowCommands
 {
     Q_OBJECT
 
@@ -33,14 +33,20 @@ public:
     void RunCommand(int command);
     // Brings the window forward, restored, with its open dialog in front of it.
     void Raise();
+
     // File > Export: asks for a name and the kind of file (as played, or as a score) until the
     // file is written or the user cancels.
-    void Export();
-    // The dialogs of Options > Preference, Help > Tip of the Day and Help > About.
-    void ShowPreference();
-    void ShowPresetManagement();
-    void ShowTip();
-    void ShowAbout();
+    void Export() override;
+    void Exit() override { close(); }
+    // The manual, and the site's pages; nothing happens without them or a browser.
+    void OpenHelp() override;
+    void OpenOnlinePage(int command) override;
+    // The dialogs of Options > Preference and Preset Management, Help > Tip of the Day and
+    // Help > About.
+    void ShowPreference() override;
+    void ShowPresetManagement() override;
+    void ShowTip() override;
+    void ShowAbout() override;
     // Once the window is on the screen: the Tip of the Day, unless the user turned it off.
     void ShowTipAtStartUp();
     // The Preference dialog's language choice (0 English, else Korean): when it changes the
@@ -53,8 +59,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void OpenHelp();
-    void OpenOnlinePage(int command);
     void Refresh();
 
     MessagePresenter& messages_;

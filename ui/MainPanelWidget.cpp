@@ -80,7 +80,7 @@ void MainPanelWidget::CreateControls()
 {
     // In this order: a control made later lies over one made earlier where they meet.
     Controls& c = controls_;
-    MainPanel& panel = *panel_;
+    PanelControls& panel = panel_->Controls();
     const QPixmap& skin = normalSkin_;
     c.scope = new ScopeDisplay(this, skin);
     c.keyboard = new KeyboardStrip(this);
@@ -151,7 +151,7 @@ void MainPanelWidget::CreateAgain()
         button->TakeSkins(normalSkin_, litSkin_);
     for (SkinControl* control : findChildren<SkinControl*>())
         control->TranslateToolTip();
-    panel_->ShowInstrumentName();
+    panel_->Controls().ShowInstrumentName();
     update();
 }
 
@@ -175,10 +175,7 @@ SkinButton* MainPanelWidget::Button(int command) const
 
 void MainPanelWidget::RunCommand(int command)
 {
-    if (runner_)
-        runner_(command);
-    else
-        panel_->RunCommand(command);
+    panel_->RunCommand(command);
 }
 
 void MainPanelWidget::paintEvent(QPaintEvent*)
@@ -232,8 +229,8 @@ void MainPanelWidget::AddScopeColumns(const ScopeColumns& columns)
 int MainPanelWidget::ShowReport(const DisplayUpdate& update)
 {
     const Controls& d = controls_;
-    const int zoom =
-        d.scope->Draw(update.displayMode, update.arrays, update.note, update.zoomSetting);
+    const int zoom = d.scope->Draw(static_cast<int>(update.displayMode), update.arrays, update.note,
+                                   update.zoomSetting);
     d.frequency->ShowFrequency(update.frequency);
     d.level->ShowLevel(update.level);
     d.levelMeter->SetLevel(update.level);
@@ -280,7 +277,7 @@ void MainPanelWidget::SetInputLevel(int level)
     controls_.inputLevel->SetLevel(level);
 }
 
-void MainPanelWidget::SetNoisePrintLamp(int state)
+void MainPanelWidget::SetNoisePrintLamp(NoisePrintLamp state)
 {
     controls_.noisePrintLamp->SetState(state);
 }
@@ -305,15 +302,16 @@ void MainPanelWidget::SetOctave(int octave)
     controls_.octaveWheel->ShowOctave(octave);
 }
 
-void MainPanelWidget::SetHalfNoteMode(int mode)
+void MainPanelWidget::SetHalfNoteMode(HalfNoteMode mode)
 {
-    controls_.noteName->SetHalfNoteMode(mode);
-    controls_.staffNote->SetHalfNoteMode(mode);
+    controls_.noteName->SetHalfNoteMode(static_cast<int>(mode));
+    controls_.staffNote->SetHalfNoteMode(static_cast<int>(mode));
 }
 
-void MainPanelWidget::SetSyllableStyle(int style)
+void MainPanelWidget::SetSyllableStyle(SyllableStyle style)
 {
-    controls_.noteName->SetStyle(style);
+    // The display's glyph tables are in the styles' order.
+    controls_.noteName->SetStyle(static_cast<int>(style));
 }
 
 } // namespace cantalo::ui

@@ -53,10 +53,8 @@ public:
     MainPanel& Panel() { return *panel_; }
     // The button of a command, or null.
     SkinButton* Button(int command) const;
-    // Runs a command as its button, menu item or key does: through the runner when the
-    // window has set one, else through the panel.
+    // Runs a command as its button, menu item or key does (app/CommandTable.h).
     void RunCommand(int command);
-    void SetCommandRunner(std::function<void(int command)> runner) { runner_ = std::move(runner); }
     // After a change of the interface language: the skins loaded again and the buttons' pictures
     // cut from them again, every control's tooltip in the new language, the instrument's name
     // shown again, the panel repainted.
@@ -72,13 +70,13 @@ public:
     void SetNoteRange(int lowKey, int highKey) override;
     void SetOnsetKnob(int sensitivity) override;
     void SetInputLevel(int level) override;
-    void SetNoisePrintLamp(int state) override;
+    void SetNoisePrintLamp(NoisePrintLamp state) override;
     void SetInstrumentName(const QString& name) override;
     void SetPresetName(const QString& name) override;
     void SetZoomKnob(int zoom) override;
     void SetOctave(int octave) override;
-    void SetHalfNoteMode(int mode) override;
-    void SetSyllableStyle(int style) override;
+    void SetHalfNoteMode(HalfNoteMode mode) override;
+    void SetSyllableStyle(SyllableStyle style) override;
 
     TextWindow& InstrumentWindow() const { return *instrumentWindow_; }
     TextWindow& PresetWindow() const { return *presetWindow_; }
@@ -139,7 +137,6 @@ private:
     TextWindow* instrumentWindow_ = nullptr;
     TextWindow* presetWindow_ = nullptr;
     std::unique_ptr<MainPanel> panel_;
-    std::function<void(int command)> runner_;
 };
 
 } // namespace cantalo::ui

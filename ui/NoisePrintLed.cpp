@@ -13,15 +13,25 @@ NoisePrintLed::NoisePrintLed(QWidget* panel, const QPixmap& normalSkin, const QP
     : SkinControl(panel, QRect(594, 134, 13, 11), 0, false), dark_(Cut(normalSkin)),
       litPicture_(Cut(litSkin))
 {
-    SetState(0);
+    SetState(NoisePrintLamp::kOff);
 }
 
-void NoisePrintLed::SetState(int state)
+void NoisePrintLed::SetState(NoisePrintLamp state)
 {
-    if (state < 0 || state > 2 || state == state_)
+    if (state == state_)
         return;
     state_ = state;
-    Show(state == 0 ? dark_ : state == 1 ? Picture(kCapturing) : litPicture_);
+    switch (state) {
+    case NoisePrintLamp::kOff:
+        Show(dark_);
+        break;
+    case NoisePrintLamp::kCapturing:
+        Show(Picture(kCapturing));
+        break;
+    case NoisePrintLamp::kCaptured:
+        Show(litPicture_);
+        break;
+    }
 }
 
 } // namespace cantalo::ui

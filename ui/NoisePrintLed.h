@@ -2,6 +2,9 @@
 // The noise print lamp: dark without a noise print, yellow while one is being captured, lit
 // while one is held.
 
+#include <optional>
+
+#include "app/PanelView.h"
 #include "ui/SkinControl.h"
 
 namespace cantalo::ui {
@@ -13,15 +16,14 @@ class NoisePrintLed : public SkinControl
 public:
     NoisePrintLed(QWidget* panel, const QPixmap& normalSkin, const QPixmap& litSkin);
 
-    // 0 none, 1 capturing, 2 held; another value leaves the lamp as it is.
-    void SetState(int state);
-    void Clear() { SetState(0); }
-    int State() const { return state_; }
+    void SetState(NoisePrintLamp state);
+    void Clear() { SetState(NoisePrintLamp::kOff); }
+    NoisePrintLamp State() const { return state_.value_or(NoisePrintLamp::kOff); }
 
 private:
     QPixmap dark_;
     QPixmap litPicture_;
-    int state_ = -1;
+    std::optional<NoisePrintLamp> state_; // none before the first
 };
 
 } // namespace cantalo::ui

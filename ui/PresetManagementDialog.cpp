@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/MainPanel.h"
 #include "app/Preset.h"
 #include "app/PresetFolder.h"
+#include "app/PresetSession.h"
 #include "base/Messages.h"
 #include "ui/AutoCompleteCombo.h"
 #include "ui/DialogUnits.h"
@@ -24,9 +24,9 @@ QString Tr(const char* text)
 
 } // namespace
 
-PresetManagementDialog::PresetManagementDialog(MainPanel& panel, MessagePresenter& messages,
+PresetManagementDialog::PresetManagementDialog(PresetSession& presets, MessagePresenter& messages,
                                                QWidget* parent)
-    : QDialog(parent), panel_(panel), messages_(messages), startName_(panel.PresetName())
+    : QDialog(parent), presets_(presets), messages_(messages), startName_(presets.CurrentName())
 {
     const DialogUnits du;
     setFont(DialogUnits::DialogFont());
@@ -38,14 +38,14 @@ PresetManagementDialog::PresetManagementDialog(MainPanel& panel, MessagePresente
     name_ = new AutoCompleteCombo(this);
     name_->setObjectName("name");
     name_->setGeometry(du.Rect(100, 10, 85, 12).adjusted(0, -2, 0, 2));
-    name_->addItems(panel.Presets());
+    name_->addItems(presets.Names());
     name_->setEditText(startName_);
     autoSave_ = new QCheckBox(
         Tr(QT_TRANSLATE_NOOP("Dialogs", "Save preset &automatically if its settings are modified")),
         this);
     autoSave_->setObjectName("autoSave");
     du.Place(*autoSave_, 10, 25, 175, 10);
-    autoSave_->setChecked(panel.AutoSaveOn());
+    autoSave_->setChecked(presets.AutoSaveOn());
 
     const auto button = [this, &du](const char* text, const char* name, int x) {
         auto* b = new QPushButton(Tr(text), this);
@@ -106,9 +106,9 @@ void PresetManagementDialog::Save()
     if (exists && messages_.ShowMessage(strings::kPresetExists, kMessageQuestion) != kButtonYes)
         return;
     // A save that fails has shown why; the dialog stays and the list is as it was.
-    if (!panel_.SavePreset(name))
+    if (!presets_.Save(name))
         return;
-    panel_.SetCurrentPreset(name);
+    presets_.SetCurrent(name);
     if (!exists)
         Insert(name);
     startName_ = name;
@@ -122,13 +122,13 @@ void PresetManagementDialog::Delete()
         messages_.ShowMessage(strings::kEnterPresetName, kMessageError);
         return;
     }
-    if (!panel_.DeletePresetFile(name))
+    if (!presets_.Delete(name))
         return;
     const int index = Find(name);
     if (index >= 0)
         name_->removeItem(index);
     if (name == startName_)
-        panel_.SetCurrentPreset({});
+        presets_.SetCurrent({});
     // The item that took its place, or the one before the last; none when the list is empty.
     if (name_->count() == 0) {
         name_->setCurrentIndex(-1);
@@ -146,10 +146,10 @@ void PresetManagementDialog::Rename()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString to = dialog.To();
-    const bool replaces = Find(to) >= 0 || panel_.PresetFileExists(to);
+    const bool replaces = Find(to) >= 0 || presets_.Exists(to);
     if (replaces && messages_.ShowMessage(strings::kPresetExists, kMessageQuestion) != kButtonYes)
         return;
-    if (!panel_.RenamePresetFile(from, to)) {
+    if (!presets_.Rename(from, to)) {
         messages_.ShowMessage(strings::kPresetRenameFailed, kMessageError);
         return;
     }
@@ -159,7 +159,7 @@ void PresetManagementDialog::Rename()
     name_->setCurrentIndex(Find(to));
     if (from == startName_) {
         startName_ = to;
-        panel_.SetCurrentPreset(to);
+        presets_.SetCurrent(to);
     }
     UpdateButtons();
 }

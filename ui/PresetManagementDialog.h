@@ -10,7 +10,7 @@ class QCheckBox;
 class QPushButton;
 
 namespace cantalo {
-class MainPanel;
+class PresetSession;
 class MessagePresenter;
 } // namespace cantalo
 
@@ -23,7 +23,8 @@ class PresetManagementDialog : public QDialog
     Q_OBJECT
 
 public:
-    PresetManagementDialog(MainPanel& panel, MessagePresenter& messages, QWidget* parent = nullptr);
+    PresetManagementDialog(PresetSession& presets, MessagePresenter& messages,
+                           QWidget* parent = nullptr);
 
     bool AutoSave() const;
 
@@ -35,7 +36,7 @@ private:
     int Find(const QString& name) const;
     void Insert(const QString& name);
 
-    MainPanel& panel_;
+    PresetSession& presets_;
     MessagePresenter& messages_;
     QString startName_;
     AutoCompleteCombo* name_;

@@ -29,19 +29,20 @@ namespace {
 // The settings the commands change, by name.
 QVariantMap Snapshot(const Preset& p)
 {
+    // Flags as 0 and 1, modes by their numbers, as the preset file keeps them.
     return {
-        {"displayMode", p.displayMode},
+        {"displayMode", static_cast<int>(p.displayMode)},
         {"zoomSetting", p.zoomSetting},
         {"envelopeZoom", p.envelopeZoom},
         {"waveformZoom", p.waveformZoom},
         {"spectrumZoom", p.spectrumZoom},
-        {"halfNoteMode", p.halfNoteMode},
-        {"syllableStyle", p.syllableStyle},
-        {"midiOutEnabled", p.midiOutEnabled},
-        {"pitchBendEffect", p.pitchBendEffect},
-        {"volumeEffect", p.volumeEffect},
-        {"brightnessEffect", p.brightnessEffect},
-        {"noiseReduction", p.noiseReduction},
+        {"halfNoteMode", static_cast<int>(p.halfNoteMode)},
+        {"syllableStyle", static_cast<int>(p.syllableStyle)},
+        {"midiOutEnabled", static_cast<int>(p.midiOutEnabled)},
+        {"pitchBendEffect", static_cast<int>(p.pitchBendEffect)},
+        {"volumeEffect", static_cast<int>(p.volumeEffect)},
+        {"brightnessEffect", static_cast<int>(p.brightnessEffect)},
+        {"noiseReduction", static_cast<int>(p.noiseReduction)},
         {"octave", p.octave},
         {"program", p.program},
     };
@@ -126,16 +127,16 @@ private slots:
 
         Bench bench(folder_);
         MainPanel& panel = *bench.panel;
-        QVariantMap expected = Snapshot(panel.Settings());
+        QVariantMap expected = Snapshot(panel.Controls().Current());
         for (auto it = changes.cbegin(); it != changes.cend(); ++it)
             expected[it.key()] = it.value();
-        const int savesBefore = panel.AutomaticSaves();
+        const int savesBefore = panel.PresetFiles().AutomaticSaves();
         bench.view.lights.clear();
         QSignalSpy stateChanged(&panel, &MainPanel::StateChanged);
 
         QVERIFY(panel.RunCommand(command));
-        QCOMPARE(Snapshot(panel.Settings()), expected);
-        QCOMPARE(panel.AutomaticSaves() > savesBefore, saves);
+        QCOMPARE(Snapshot(panel.Controls().Current()), expected);
+        QCOMPARE(panel.PresetFiles().AutomaticSaves() > savesBefore, saves);
         QCOMPARE(stateChanged.count(), 1);
         if (lamp != 0) {
             QVERIFY(bench.view.lights.count(lamp) == 1);
@@ -150,21 +151,21 @@ private slots:
             Bench bench(folder_);
             MainPanel& panel = *bench.panel;
             QVERIFY(!panel.IsCommandChecked(commands::kNoiseRobustMode));
-            QVERIFY(!panel.Engine()->NoiseRobust());
+            QVERIFY(!panel.Session().Engine()->NoiseRobust());
             QVERIFY(panel.RunCommand(commands::kNoiseRobustMode));
             QVERIFY(panel.IsCommandChecked(commands::kNoiseRobustMode));
-            QVERIFY(panel.Engine()->NoiseRobust());
+            QVERIFY(panel.Session().Engine()->NoiseRobust());
             QVERIFY(bench.settings.NoiseRobust());
             QVERIFY(panel.RunCommand(commands::kNoiseRobustMode));
-            QVERIFY(!panel.Engine()->NoiseRobust());
+            QVERIFY(!panel.Session().Engine()->NoiseRobust());
             QVERIFY(!bench.settings.NoiseRobust());
         }
         // A program started with the mode stored starts its converter in it.
         Bench bench(folder_, {{"Settings/NoiseRobust", 1}});
         QVERIFY(bench.panel->IsCommandChecked(commands::kNoiseRobustMode));
-        QVERIFY(bench.panel->Engine()->NoiseRobust());
+        QVERIFY(bench.panel->Session().Engine()->NoiseRobust());
         bench.panel->TurnOn();
-        QVERIFY(bench.panel->Engine()->NoiseRobust());
+        QVERIFY(bench.panel->Session().Engine()->NoiseRobust());
     }
 
     void theViewShowsWhatTheCommandsChanged()
@@ -173,9 +174,9 @@ private slots:
         MainPanel& panel = *bench.panel;
         RecordingView& view = bench.view;
         panel.RunCommand(commands::kFlatAlways);
-        QCOMPARE(view.halfNote, 2);
+        QVERIFY(view.halfNote == HalfNoteMode::kFlat);
         panel.RunCommand(commands::kFirstSyllableStyle + 4);
-        QCOMPARE(view.syllables, 3);
+        QVERIFY(view.syllables == SyllableStyle::kJapaneseDoReMi);
         panel.RunCommand(commands::kOctaveDown);
         panel.RunCommand(commands::kOctaveDown);
         QCOMPARE(view.octave, -2);
@@ -195,17 +196,17 @@ private slots:
         RecordingView& view = bench.view;
 
         // Automatic while off: nothing to start from.
-        panel.SetAutoZoomScale(8);
+        panel.Controls().SetAutoZoomScale(8);
         panel.RunCommand(commands::kZoomIn);
-        QCOMPARE(panel.Settings().zoomSetting, 0);
+        QCOMPARE(panel.Controls().Current().zoomSetting, 0);
 
         // Running, the scope at x8: in goes to x16 and automatic zoom ends.
         panel.TurnOn();
-        QVERIFY(panel.Running());
-        panel.SetAutoZoomScale(8);
+        QVERIFY(panel.Session().Running());
+        panel.Controls().SetAutoZoomScale(8);
         panel.RunCommand(commands::kZoomIn);
-        QCOMPARE(panel.Settings().zoomSetting, 16);
-        QCOMPARE(panel.Settings().envelopeZoom, 16);
+        QCOMPARE(panel.Controls().Current().zoomSetting, 16);
+        QCOMPARE(panel.Controls().Current().envelopeZoom, 16);
         QCOMPARE(view.knob, 16);
         QCOMPARE(view.lights[commands::kZoom1 + 4], true);
         QCOMPARE(view.lights[commands::kAutoZoom], false);
@@ -215,24 +216,24 @@ private slots:
         for (const auto& [command, scale] : ends) {
             panel.RunCommand(commands::kAutoZoom);
             QCOMPARE(view.knob, 0);
-            panel.SetAutoZoomScale(scale);
+            panel.Controls().SetAutoZoomScale(scale);
             panel.RunCommand(command);
-            QCOMPARE(panel.Settings().zoomSetting, scale);
+            QCOMPARE(panel.Controls().Current().zoomSetting, scale);
             QCOMPARE(view.knob, scale);
             QCOMPARE(view.lights[commands::kAutoZoom], false);
             QCOMPARE(view.lights[commands::kZoom1 + (scale == 64 ? 6 : 0)], true);
         }
         // Out at x1 stays at x1; in at x64 stays at x64.
         panel.RunCommand(commands::kZoomOut);
-        QCOMPARE(panel.Settings().zoomSetting, 1);
+        QCOMPARE(panel.Controls().Current().zoomSetting, 1);
         panel.RunCommand(commands::kZoom64);
         panel.RunCommand(commands::kZoomIn);
-        QCOMPARE(panel.Settings().zoomSetting, 64);
+        QCOMPARE(panel.Controls().Current().zoomSetting, 64);
         // A stop forgets the scope's scale.
         panel.RunCommand(commands::kAutoZoom);
         panel.TurnOff();
         panel.RunCommand(commands::kZoomIn);
-        QCOMPARE(panel.Settings().zoomSetting, 0);
+        QCOMPARE(panel.Controls().Current().zoomSetting, 0);
     }
 
     void rotateCyclesTheModesWithTheirRememberedZooms()
@@ -242,12 +243,12 @@ private slots:
         panel.RunCommand(commands::kZoom1 + 2); // envelope at x4
         const std::pair<int, int> cycle[] = {{1, 0}, {2, 1}, {0, 4}, {1, 0}};
         panel.RunCommand(commands::kRotateDisplay);
-        QCOMPARE(panel.Settings().displayMode, cycle[0].first);
+        QCOMPARE(static_cast<int>(panel.Controls().Current().displayMode), cycle[0].first);
         panel.RunCommand(commands::kZoom1 + 1); // waveform at x2
         for (const auto& [mode, zoom] : {std::pair{2, 1}, std::pair{0, 4}, std::pair{1, 2}}) {
             panel.RunCommand(commands::kRotateDisplay);
-            QCOMPARE(panel.Settings().displayMode, mode);
-            QCOMPARE(panel.Settings().zoomSetting, zoom);
+            QCOMPARE(static_cast<int>(panel.Controls().Current().displayMode), mode);
+            QCOMPARE(panel.Controls().Current().zoomSetting, zoom);
             QCOMPARE(bench.view.knob, zoom);
             for (int m = 0; m < 3; ++m)
                 QCOMPARE(bench.view.lights[commands::kEnvelopeDisplay + m], m == mode);
@@ -267,7 +268,7 @@ private slots:
 
         QSignalSpy stateChanged(&panel, &MainPanel::StateChanged);
         panel.RunCommand(kTurnOn);
-        QVERIFY(panel.Running());
+        QVERIFY(panel.Session().Running());
         QVERIFY(!panel.IsCommandEnabled(kExport));
         QVERIFY(!panel.IsCommandEnabled(kTurnOn));
         QVERIFY(panel.IsCommandEnabled(kTurnOff));
@@ -277,7 +278,7 @@ private slots:
         QVERIFY(bench.source != nullptr);
         bench.source->failPosition = true;
         bench.source->Notify();
-        QTRY_VERIFY_WITH_TIMEOUT(!panel.Running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.Session().Running(), 10000);
         QVERIFY(stateChanged.count() >= 1);
         QVERIFY(panel.IsCommandEnabled(kTurnOn));
         QVERIFY(!panel.IsCommandEnabled(kTurnOff));
@@ -310,21 +311,22 @@ private slots:
         Bench bench(folder_);
         MainPanel& panel = *bench.panel;
         panel.TurnOn();
-        QVERIFY(panel.Running());
+        QVERIFY(panel.Session().Running());
         test::FakeCaptureSource* failed = bench.source;
         QVERIFY(failed != nullptr);
+        const int made = bench.sourcesMade;
         failed->failPosition = true; // the JACK server or the device has gone
         failed->Notify();
-        QTRY_VERIFY_WITH_TIMEOUT(!panel.Running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.Session().Running(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(bench.messages.StringNumbers(), std::vector<int>{61261}, 5000);
 
         // On again: a new input, which captures, and no further error.
         panel.TurnOn();
-        QVERIFY(panel.Running());
-        QVERIFY(bench.source != failed);
+        QVERIFY(panel.Session().Running());
+        QCOMPARE(bench.sourcesMade, made + 1);
         QTest::qWait(300);
-        QVERIFY(panel.Running());
-        QVERIFY(panel.Engine()->IsConverting());
+        QVERIFY(panel.Session().Running());
+        QVERIFY(panel.Session().Engine()->IsConverting());
         QCOMPARE(bench.messages.StringNumbers(), std::vector<int>{61261});
         panel.TurnOff();
     }

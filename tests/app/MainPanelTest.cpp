@@ -185,22 +185,22 @@ private slots:
         MainPanel panel(view, messages, *settings, FileServices(wav, device));
         panel.Start();
 
-        QCOMPARE(panel.PresetName(), QString());
-        QVERIFY(!panel.AutoSaveOn());
-        QVERIFY(panel.Settings() == Preset{});
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString());
+        QVERIFY(!panel.PresetFiles().AutoSaveOn());
+        QVERIFY(panel.Controls().Current() == Preset{});
         QCOMPARE(view.lights[commands::kMidiOut], true);
         QCOMPARE(view.lights[commands::kPitchBendEffect], true);
         QCOMPARE(view.lights[commands::kVolumeEffect], true);
         QCOMPARE(view.lights[commands::kBrightnessEffect], false);
         QCOMPARE(view.lights[commands::kEnvelopeDisplay], true);
         QCOMPARE(view.lights[commands::kWaveformDisplay], false);
-        QCOMPARE(view.lamp, 0);
+        QVERIFY(view.lamp == NoisePrintLamp::kOff);
         QCOMPARE(view.instrument, QString("031 Distortion Guitar"));
 
         QVERIFY(panel.RunCommand(commands::kTurnOn));
-        QVERIFY(panel.Running());
+        QVERIFY(panel.Session().Running());
         QVERIFY(view.switchOn);
-        ConverterEngine& engine = *panel.Engine();
+        ConverterEngine& engine = *panel.Session().Engine();
         QVERIFY(engine.IsConverting());
         QVERIFY(std::abs(engine.MaxLevel() - -11.89) < 0.01);
         QVERIFY(std::abs(engine.OnsetLevel() - -91.17) < 0.01);
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(engine.Method(), 0);
         QVERIFY(device.open);
         panel.TurnOff();
-        QVERIFY(!panel.Running());
+        QVERIFY(!panel.Session().Running());
         QVERIFY(messages.shown.empty());
     }
 
@@ -227,16 +227,16 @@ private slots:
         MainPanel panel(view, messages, *settings, FileServices(wav, device));
         panel.Start();
         panel.TurnOn();
-        QVERIFY(panel.Running());
+        QVERIFY(panel.Session().Running());
         // The file source runs as fast as the engine takes blocks; the run is over when the
         // panel has applied every block of it.
         const std::uint64_t blocks = std::filesystem::file_size(wav) / 2 / 2048;
-        QTRY_VERIFY_WITH_TIMEOUT(panel.ReportsApplied() + 1 >= blocks, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.Session().ReportsApplied() + 1 >= blocks, 20000);
         QVERIFY(view.shown > 0);
         QVERIFY(view.lastShownHasArrays);
 
         panel.TurnOff();
-        QVERIFY(!panel.Running());
+        QVERIFY(!panel.Session().Running());
         QVERIFY(!view.switchOn);
         // The capture thread's own stop notice comes later and silences once more.
         const auto allNotesOff = [&device] {
@@ -256,9 +256,9 @@ private slots:
         QCOMPARE(allNotesOff(), 2);
 
         // The notes played, in order, come back from the exported file.
-        QVERIFY(panel.CanExport());
+        QVERIFY(panel.Session().CanExport());
         const std::string mid = (folder_.Path() / "melody.mid").string();
-        QVERIFY(panel.ExportTo(mid));
+        QVERIFY(panel.Session().ExportTo(mid));
         const std::string summary = Summary(mid);
         std::vector<int> heard;
         std::size_t at = 0;
@@ -270,7 +270,7 @@ private slots:
 
         // The score of the run: the same notes, plain, each near the time it was sung.
         const std::string scoreFile = (folder_.Path() / "melody-score.mid").string();
-        QVERIFY(panel.ExportScoreTo(scoreFile));
+        QVERIFY(panel.Session().ExportScoreTo(scoreFile));
         const std::string score = Summary(scoreFile);
         std::vector<int> written;
         std::vector<double> starts;
@@ -305,18 +305,18 @@ private slots:
         panel.Start();
         QCOMPARE(view.marks, (std::array<int, 3>{218, 258, 288}));
         QCOMPARE(view.noteRange, std::make_pair(9, 51));
-        panel.SetOctave(1);
-        QCOMPARE(panel.Settings().zoomSetting, 0);
+        panel.Controls().SetOctave(1);
+        QCOMPARE(panel.Controls().Current().zoomSetting, 0);
         panel.TurnOn();
         const std::uint64_t blocks = std::filesystem::file_size(wav) / 2 / 2048;
-        QTRY_VERIFY_WITH_TIMEOUT(panel.ReportsApplied() + 1 >= blocks, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.Session().ReportsApplied() + 1 >= blocks, 20000);
 
         // Sung 60 and 64, shown an octave up; no report's envelope is skipped.
         QVERIFY(view.notesShown.count(72) == 1 && view.notesShown.count(76) == 1);
         QVERIFY(view.notesShown.count(60) == 0 && view.notesShown.count(64) == 0);
-        QCOMPARE(std::uint64_t(view.scopeColumns), 8 * panel.ReportsApplied());
+        QCOMPARE(std::uint64_t(view.scopeColumns), 8 * panel.Session().ReportsApplied());
         // The scale the scope chose in automatic zoom is where zooming starts.
-        QCOMPARE(panel.Settings().autoZoomScale, 16);
+        QCOMPARE(panel.Controls().Current().autoZoomScale, 16);
         panel.TurnOff();
         QVERIFY(view.clears >= 2);
         QVERIFY(messages.shown.empty());
@@ -400,22 +400,22 @@ private slots:
             std::uniform_int_distribution<int> pause(0, 15);
             for (int round = 0; round < 20; ++round) {
                 panel.TurnOn();
-                QVERIFY(panel.Running());
+                QVERIFY(panel.Session().Running());
                 QTest::qWait(pause(random));
                 panel.TurnOff();
                 // On again at once: the old run's reports and its capture thread's stop notice
                 // may still be on their way, and must not reach the new run.
                 panel.TurnOn();
-                QVERIFY(panel.Running());
-                const std::uint64_t applied = panel.ReportsApplied();
+                QVERIFY(panel.Session().Running());
+                const std::uint64_t applied = panel.Session().ReportsApplied();
                 QTest::qWait(30);
-                QVERIFY(panel.Running());
+                QVERIFY(panel.Session().Running());
                 QVERIFY(view.switchOn);
-                QVERIFY(panel.Engine()->IsConverting());
+                QVERIFY(panel.Session().Engine()->IsConverting());
                 // The new run's first report may take longer than the wait on a loaded machine
                 // or under a sanitizer; it must come, and the run must still be on.
-                QTRY_VERIFY_WITH_TIMEOUT(panel.ReportsApplied() > applied, 5000);
-                QVERIFY(panel.Running());
+                QTRY_VERIFY_WITH_TIMEOUT(panel.Session().ReportsApplied() > applied, 5000);
+                QVERIFY(panel.Session().Running());
                 panel.TurnOff();
             }
             panel.TurnOn();

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/Commands.h"
@@ -31,6 +32,18 @@ using namespace cantalo;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Stores a field's value as the file would hold it, in range or not.
+template <auto Member, int Value> void StoreRaw(Preset& preset)
+{
+    using Type = std::remove_cvref_t<decltype(preset.*Member)>;
+    preset.*Member = static_cast<Type>(Value);
+}
+
+template <auto Member> bool SameField(const Preset& a, const Preset& b)
+{
+    return a.*Member == b.*Member;
+}
 
 // One writing of a file. A preset is replaced whole, so every save makes a new file.
 struct Stamp
@@ -70,7 +83,7 @@ Preset Everything()
 {
     Preset p = test::EveryFieldDifferent();
     p.zoomSetting = p.spectrumZoom;
-    p.lineInSelected = 0;
+    p.lineInSelected = false;
     for (std::size_t i = 0; i < kPresetNoisePrintLength; ++i)
         p.noisePrint0[i] = 0.25 * static_cast<double>(i % 40);
     return p;
@@ -102,30 +115,30 @@ private slots:
         WritePreset(folder, "Everything", Everything());
         test::StartedPanel bench(folder);
         MainPanel& panel = *bench.panel;
-        QCOMPARE(panel.Presets(), QStringList{"Everything"});
+        QCOMPARE(panel.PresetFiles().Names(), QStringList{"Everything"});
 
         // Chosen from the preset menu: every field, the noise prints too.
         QVERIFY(panel.RunCommand(kFirstPreset));
         Settle();
-        QVERIFY(panel.Settings() == Everything());
-        QCOMPARE(panel.PresetName(), QString("Everything"));
+        QVERIFY(panel.Controls().Current() == Everything());
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Everything"));
         QCOMPARE(bench.view.preset, QString("Everything"));
         QVERIFY(panel.IsCommandChecked(kFirstPreset));
         QCOMPARE(bench.view.instrument, QString("074 Flute"));
-        QCOMPARE(bench.view.halfNote, 2);
-        QCOMPARE(bench.view.syllables, 6);
+        QVERIFY(bench.view.halfNote == HalfNoteMode::kFlat);
+        QVERIFY(bench.view.syllables == SyllableStyle::kKoreanGanada);
         QCOMPARE(bench.view.octave, -2);
         QCOMPARE(bench.view.knob, 16);
-        QCOMPARE(bench.view.lamp, 2);
+        QVERIFY(bench.view.lamp == NoisePrintLamp::kCaptured);
         QCOMPARE(bench.view.lights[kNoiseReduction], true);
         QCOMPARE(bench.view.lights[kSpectrumDisplay], true);
         QCOMPARE(bench.view.lights[kMidiOut], false);
         QCOMPARE(bench.view.lights[kBrightnessEffect], true);
-        QCOMPARE(panel.Output().GetSettings().channel, 9);
-        QCOMPARE(panel.Output().GetSettings().deviceId, 1);
+        QCOMPARE(panel.Session().Output().GetSettings().channel, 9);
+        QCOMPARE(panel.Session().Output().GetSettings().deviceId, 1);
 
         // Saved again it is the same file.
-        QVERIFY(panel.SavePreset("Copy"));
+        QVERIFY(panel.PresetFiles().Save("Copy"));
         QCOMPARE(test::ReadBytes(folder.Path() / "Copy.set"),
                  test::ReadBytes(folder.Path() / "Everything.set"));
 
@@ -134,13 +147,13 @@ private slots:
              {kWaveformDisplay, kZoom1 + 3, kSharpAlways, kFirstSyllableStyle + 2, kPitchBendEffect,
               kMidiOut, kOctaveUp, kFirstInstrument + 40, kNoiseReduction, kCaptureNoisePrint})
             panel.RunCommand(command);
-        const Preset mine = panel.Settings();
-        QVERIFY(panel.SavePreset("Mine"));
+        const Preset mine = panel.Controls().Current();
+        QVERIFY(panel.PresetFiles().Save("Mine"));
         QCOMPARE(fs::file_size(folder.Path() / "Mine.set"), std::uintmax_t(16554));
-        QVERIFY(panel.LoadPreset("Everything"));
-        QVERIFY(panel.Settings() == Everything());
-        QVERIFY(panel.LoadPreset("Mine"));
-        QVERIFY(panel.Settings() == mine);
+        QVERIFY(panel.PresetFiles().Load("Everything"));
+        QVERIFY(panel.Controls().Current() == Everything());
+        QVERIFY(panel.PresetFiles().Load("Mine"));
+        QVERIFY(panel.Controls().Current() == mine);
         QCOMPARE(bench.view.preset, QString("Mine"));
         Settle();
         QVERIFY(bench.messages.shown.empty());
@@ -163,22 +176,22 @@ private slots:
         QCOMPARE(PresetNames(QString::fromStdString(dir.string())), expected);
         test::StartedPanel bench(folder);
         MainPanel& panel = *bench.panel;
-        QCOMPARE(panel.Presets(), expected);
+        QCOMPARE(panel.PresetFiles().Names(), expected);
 
         // Read again, the list has what the folder has now.
         fs::remove(dir / "Zither.set");
         WritePreset(folder, "Cello", Preset{});
-        panel.ListPresets();
-        QCOMPARE(panel.Presets(),
+        panel.PresetFiles().List();
+        QCOMPARE(panel.PresetFiles().Names(),
                  (QStringList{"A", "Ärger", "b", "Cello", "linked", "Voice 2", "Voice 10"}));
         // The menu's item i loads the list's name i.
         QVERIFY(panel.RunCommand(commands::kFirstPreset + 3));
-        QCOMPARE(panel.PresetName(), QString("Cello"));
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Cello"));
         QVERIFY(panel.IsCommandChecked(commands::kFirstPreset + 3));
         QVERIFY(!panel.IsCommandChecked(commands::kFirstPreset + 2));
         // An item past the list does nothing.
         QVERIFY(panel.RunCommand(commands::kFirstPreset + 7));
-        QCOMPARE(panel.PresetName(), QString("Cello"));
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Cello"));
         Settle();
         QVERIFY(bench.messages.shown.empty());
     }
@@ -227,9 +240,9 @@ private slots:
             test::RecordingView view;
             MainPanel panel(view, standIns.messages, standIns.settings, std::move(services));
             panel.Start();
-            QCOMPARE(panel.PresetFolder(), QString::fromStdString(impossible.string()));
-            QVERIFY(panel.Presets().isEmpty());
-            QVERIFY(!panel.SavePreset("Voice"));
+            QCOMPARE(panel.PresetFiles().Folder(), QString::fromStdString(impossible.string()));
+            QVERIFY(panel.PresetFiles().Names().isEmpty());
+            QVERIFY(!panel.PresetFiles().Save("Voice"));
             Settle();
             QCOMPARE(int(standIns.messages.shown.size()), 1);
             QCOMPARE(standIns.messages.shown[0].text.rfind(
@@ -286,7 +299,8 @@ private slots:
                 test::TemporaryDirectory folder("orc-presets-auto");
                 WritePreset(folder, "Current", Preset{});
                 test::StartedPanel bench(folder, Stored(autoSave, current ? "Current" : ""));
-                QCOMPARE(bench.panel->PresetName(), current ? QString("Current") : QString());
+                QCOMPARE(bench.panel->PresetFiles().CurrentName(),
+                         current ? QString("Current") : QString());
                 const auto before = PresetFiles(folder.Path());
 
                 QVERIFY(bench.panel->RunCommand(command));
@@ -309,7 +323,7 @@ private slots:
         WritePreset(folder, "Other", Preset{});
         test::StartedPanel bench(folder, Stored(true, "Current"));
         MainPanel& panel = *bench.panel;
-        QVERIFY(!panel.DelayedSavePending()); // the start-up load schedules nothing
+        QVERIFY(!panel.PresetFiles().DelayedSavePending()); // the start-up load schedules nothing
         const auto before = PresetFiles(folder.Path());
 
         // The recording level moved in the card's mixer, five times in a row.
@@ -318,11 +332,11 @@ private slots:
                                [change](test::FakeMixer::Element& e) { e.volume = 8 * change; });
             QTest::qWait(20);
         }
-        QVERIFY(panel.DelayedSavePending());
+        QVERIFY(panel.PresetFiles().DelayedSavePending());
         QVERIFY(PresetFiles(folder.Path()) == before);
         QTRY_VERIFY_WITH_TIMEOUT(
             PresetFiles(folder.Path()).at("Current.set") != before.at("Current.set"), 5000);
-        QVERIFY(!panel.DelayedSavePending());
+        QVERIFY(!panel.PresetFiles().DelayedSavePending());
         // Once: removed now, it stays away.
         fs::remove(current);
         QTest::qWait(1500);
@@ -331,20 +345,20 @@ private slots:
         // The current preset deleted (as the preset management does) before the second is up:
         // nothing is written, not even a file without a name.
         const auto others = PresetFiles(folder.Path());
-        panel.SetInputLevel(20);
-        QVERIFY(panel.SetCurrentPreset(""));
+        panel.Controls().SetInputLevel(20);
+        QVERIFY(panel.PresetFiles().SetCurrent(""));
         QCOMPARE(bench.view.preset, QString());
         QTest::qWait(1500);
-        QVERIFY(!panel.DelayedSavePending());
+        QVERIFY(!panel.PresetFiles().DelayedSavePending());
         QVERIFY(PresetFiles(folder.Path()) == others);
 
         // Automatic saving switched off before the second is up: nothing is written.
-        QVERIFY(panel.SetCurrentPreset("Other"));
-        panel.SetInputLevel(30);
-        QVERIFY(panel.DelayedSavePending());
-        panel.SetAutoSave(false);
+        QVERIFY(panel.PresetFiles().SetCurrent("Other"));
+        panel.Controls().SetInputLevel(30);
+        QVERIFY(panel.PresetFiles().DelayedSavePending());
+        panel.PresetFiles().SetAutoSave(false);
         QTest::qWait(1500);
-        QVERIFY(!panel.DelayedSavePending());
+        QVERIFY(!panel.PresetFiles().DelayedSavePending());
         QVERIFY(PresetFiles(folder.Path()) == others);
         Settle();
         QVERIFY(bench.messages.shown.empty());
@@ -362,16 +376,16 @@ private slots:
         MainPanel& panel = *bench.panel;
 
         // A load changes the recording input too, and writes nothing, then or a second later.
-        QVERIFY(panel.LoadPreset("Second"));
-        QVERIFY(!panel.DelayedSavePending());
+        QVERIFY(panel.PresetFiles().Load("Second"));
+        QVERIFY(!panel.PresetFiles().DelayedSavePending());
         QTest::qWait(1300);
         QVERIFY(PresetFiles(folder.Path()) == stamps);
 
         // A change of the input under Second, then First is loaded: Second takes the change at
         // once, First is not written.
-        panel.SetInputLevel(20);
-        QVERIFY(panel.DelayedSavePending());
-        QVERIFY(panel.LoadPreset("First"));
+        panel.Controls().SetInputLevel(20);
+        QVERIFY(panel.PresetFiles().DelayedSavePending());
+        QVERIFY(panel.PresetFiles().Load("First"));
         auto now = PresetFiles(folder.Path());
         QVERIFY(now.at("Second.set") != stamps.at("Second.set"));
         QVERIFY(now.at("First.set") == stamps.at("First.set"));
@@ -383,7 +397,7 @@ private slots:
         QCOMPARE(read.program, 5);
 
         // Closing within the second still saves.
-        panel.SetInputLevel(30);
+        panel.Controls().SetInputLevel(30);
         panel.Shutdown();
         QVERIFY(PresetFiles(folder.Path()).at("First.set") != now.at("First.set"));
         Settle();
@@ -403,25 +417,33 @@ private slots:
     void fieldsOutOfRangeKeepTheirValueAndTheRestLoads()
     {
         QFETCH(QString, field);
-        const std::map<QString, std::pair<int Preset::*, int>> bad = {
-            {"channel", {&Preset::channel, 16}},
-            {"deviceId", {&Preset::deviceId, 3}},
-            {"program", {&Preset::program, 128}},
-            {"halfNoteMode", {&Preset::halfNoteMode, 3}},
-            {"syllableStyle", {&Preset::syllableStyle, 8}},
+        // Each field's bad value as stored, and whether two presets hold the same value of it.
+        struct Bad
+        {
+            void (*store)(Preset&);
+            bool (*same)(const Preset&, const Preset&);
         };
-        const auto [member, value] = bad.at(field);
+        const std::map<QString, Bad> bad = {
+            {"channel", {&StoreRaw<&Preset::channel, 16>, &SameField<&Preset::channel>}},
+            {"deviceId", {&StoreRaw<&Preset::deviceId, 3>, &SameField<&Preset::deviceId>}},
+            {"program", {&StoreRaw<&Preset::program, 128>, &SameField<&Preset::program>}},
+            {"halfNoteMode",
+             {&StoreRaw<&Preset::halfNoteMode, 3>, &SameField<&Preset::halfNoteMode>}},
+            {"syllableStyle",
+             {&StoreRaw<&Preset::syllableStyle, 8>, &SameField<&Preset::syllableStyle>}},
+        };
+        const Bad& broke = bad.at(field);
         test::TemporaryDirectory folder("orc-presets-range");
         Preset five;
         five.channel = 5;
         five.deviceId = 1;
         five.program = 10;
-        five.halfNoteMode = 1;
-        five.syllableStyle = 3;
+        five.halfNoteMode = HalfNoteMode::kSharp;
+        five.syllableStyle = SyllableStyle::kJapaneseDoReMi;
         Preset broken = five;
         broken.octave = 2;
         broken.onsetSensitivity = 4;
-        broken.*member = value;
+        broke.store(broken);
         WritePreset(folder, "Five", five);
         WritePreset(folder, "Broken", broken);
         test::StartedPanel bench(folder, Stored(false, "Five"));
@@ -429,20 +451,20 @@ private slots:
         Settle();
         QVERIFY(bench.messages.shown.empty());
 
-        QVERIFY(panel.LoadPreset("Broken"));
+        QVERIFY(panel.PresetFiles().Load("Broken"));
         Settle();
         QCOMPARE(int(bench.messages.shown.size()), 1);
         QCOMPARE(bench.messages.shown[0].stringNumber, 61295);
         QCOMPARE(bench.messages.shown[0].text, std::string("Invalid preset content"));
-        QCOMPARE(panel.Settings().*member, five.*member);
-        QCOMPARE(panel.Settings().octave, 2);
-        QCOMPARE(panel.Settings().onsetSensitivity, 4);
-        QCOMPARE(panel.Engine()->OnsetControl(), 4);
-        QCOMPARE(panel.PresetName(), QString("Broken"));
-        QCOMPARE(panel.Output().GetSettings().channel, 5);
-        QCOMPARE(panel.Output().GetSettings().deviceId, 1);
-        QCOMPARE(bench.view.halfNote, 1);
-        QCOMPARE(bench.view.syllables, 3);
+        QVERIFY(broke.same(panel.Controls().Current(), five));
+        QCOMPARE(panel.Controls().Current().octave, 2);
+        QCOMPARE(panel.Controls().Current().onsetSensitivity, 4);
+        QCOMPARE(panel.Session().Engine()->OnsetControl(), 4);
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Broken"));
+        QCOMPARE(panel.Session().Output().GetSettings().channel, 5);
+        QCOMPARE(panel.Session().Output().GetSettings().deviceId, 1);
+        QVERIFY(bench.view.halfNote == HalfNoteMode::kSharp);
+        QVERIFY(bench.view.syllables == SyllableStyle::kJapaneseDoReMi);
     }
 
     void leversOutOfOrderAndZoomsTheScopeLacksKeepTheirCurrentValues()
@@ -456,15 +478,15 @@ private slots:
         upsideDown.highNotePosition = 33;
         upsideDown.zoomSetting = 3;
         upsideDown.program = 50;
-        upsideDown.halfNoteMode = 2;
+        upsideDown.halfNoteMode = HalfNoteMode::kFlat;
         WritePreset(folder, "Upside down", upsideDown);
         test::StartedPanel bench(folder);
         MainPanel& panel = *bench.panel;
-        const Preset before = panel.Settings();
+        const Preset before = panel.Controls().Current();
 
-        QVERIFY(panel.LoadPreset("Upside down"));
+        QVERIFY(panel.PresetFiles().Load("Upside down"));
         Settle();
-        const Preset& now = panel.Settings();
+        const Preset& now = panel.Controls().Current();
         QCOMPARE(now.maxLevelPosition, before.maxLevelPosition);
         QCOMPARE(now.onsetLevelPosition, before.onsetLevelPosition);
         QCOMPARE(now.minLevelPosition, before.minLevelPosition);
@@ -472,9 +494,9 @@ private slots:
         QCOMPARE(now.highNotePosition, before.highNotePosition);
         QCOMPARE(now.zoomSetting, before.zoomSetting);
         QCOMPARE(now.program, 50);
-        QCOMPARE(now.halfNoteMode, 2);
+        QCOMPARE(now.halfNoteMode, HalfNoteMode::kFlat);
         // The converter has the levers that stayed; no converter error came.
-        ConverterEngine& engine = *panel.Engine();
+        ConverterEngine& engine = *panel.Session().Engine();
         QCOMPARE(engine.MaxLevel(), presets::LeverLevel(before.maxLevelPosition));
         QCOMPARE(engine.MinLevel(), presets::LeverLevel(before.minLevelPosition));
         QCOMPARE(engine.LowNote(), presets::LeverNote(before.lowNotePosition));
@@ -519,8 +541,8 @@ private slots:
             test::StartedPanel bench(folder, Stored(true, name));
             MainPanel& panel = *bench.panel;
             Settle();
-            QVERIFY(panel.Settings() == Preset{});
-            QCOMPARE(panel.PresetName(), QString());
+            QVERIFY(panel.Controls().Current() == Preset{});
+            QCOMPARE(panel.PresetFiles().CurrentName(), QString());
             QCOMPARE(bench.view.preset, QString());
             QCOMPARE(bench.view.instrument, QString("031 Distortion Guitar"));
             QCOMPARE(int(bench.messages.shown.size()), 1);
@@ -536,8 +558,8 @@ private slots:
             // Setting changes write nothing: the user's file stays as it is.
             panel.RunCommand(commands::kSharpAlways);
             panel.RunCommand(commands::kOctaveUp);
-            panel.SetInputLevel(20);
-            QVERIFY(!panel.DelayedSavePending());
+            panel.Controls().SetInputLevel(20);
+            QVERIFY(!panel.PresetFiles().DelayedSavePending());
             Settle();
             QVERIFY(PresetFiles(folder.Path()) == stamps);
             if (!content.isEmpty())
@@ -560,14 +582,14 @@ private slots:
             "", "a.b", "x.set", "../up", "a/b", "a\\b", QString(QChar(0)) + "x", QString(252, 'v')};
         for (const QString& name : refused) {
             bench.messages.shown.clear();
-            QVERIFY(!panel.SavePreset(name));
-            QVERIFY(!panel.LoadPreset(name));
-            QVERIFY(!panel.SetCurrentPreset(name.isEmpty() ? "." : name));
+            QVERIFY(!panel.PresetFiles().Save(name));
+            QVERIFY(!panel.PresetFiles().Load(name));
+            QVERIFY(!panel.PresetFiles().SetCurrent(name.isEmpty() ? "." : name));
             Settle();
             QCOMPARE(int(bench.messages.shown.size()), 2);
             for (const auto& shown : bench.messages.shown)
                 QCOMPARE(shown.cause, 3);
-            QCOMPARE(panel.PresetName(), QString("Voice"));
+            QCOMPARE(panel.PresetFiles().CurrentName(), QString("Voice"));
         }
         QVERIFY(PresetFiles(folder.Path()) == stamps);
         QCOMPARE(int(folder.EntryCount()), 2); // Voice.set and the settings
@@ -580,18 +602,18 @@ private slots:
         test::StartedPanel bench(folder);
         MainPanel& panel = *bench.panel;
         panel.TurnOn();
-        QVERIFY(panel.Running());
+        QVERIFY(panel.Session().Running());
 
-        QVERIFY(panel.LoadPreset("Quiet"));
-        QCOMPARE(bench.view.lamp, 2);
+        QVERIFY(panel.PresetFiles().Load("Quiet"));
+        QVERIFY(bench.view.lamp == NoisePrintLamp::kCaptured);
         // The converter takes them at its next block.
         bench.source->SetPositionBlocks(1);
         bench.source->Notify();
         const NoisePrint expected = Everything().noisePrint0;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            panel.Engine()->GetNoisePrint() != nullptr &&
-                std::equal(expected.begin(), expected.end(), panel.Engine()->GetNoisePrint()),
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.Session().Engine()->GetNoisePrint() != nullptr &&
+                                     std::equal(expected.begin(), expected.end(),
+                                                panel.Session().Engine()->GetNoisePrint()),
+                                 5000);
         panel.TurnOff();
     }
 };

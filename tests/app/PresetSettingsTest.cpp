@@ -20,7 +20,7 @@ TEST(PresetSettings, LeversConvertAsThePanelDoes)
 TEST(PresetSettings, DefaultsStartTheConverterAsThePanelDoes)
 {
     Preset p;
-    p.noiseReduction = 1;
+    p.noiseReduction = true;
     const ConverterSettings s = ToConverterSettings(p);
     EXPECT_NEAR(s.maxLevel, -11.89, 0.01);
     EXPECT_NEAR(s.onsetLevel, -91.17, 0.01);
@@ -39,8 +39,8 @@ TEST(PresetSettings, DefaultsStartTheConverterAsThePanelDoes)
     p.channel = 4;
     p.program = 73;
     p.octave = -1;
-    p.brightnessEffect = 1;
-    p.midiOutEnabled = 0;
+    p.brightnessEffect = true;
+    p.midiOutEnabled = false;
     p.volumeChangeMode = 1;
     const MidiOutput::Settings m = ToMidiSettings(p);
     EXPECT_EQ(m.deviceId, -1);
@@ -136,7 +136,7 @@ TEST(PresetSettings, ZoomsTheScopeDoesNotHaveKeepTheZoomsBefore)
         loaded.waveformZoom = c.waveform;
         loaded.spectrumZoom = c.spectrum;
         loaded.autoZoomScale = c.autoScale;
-        loaded.displayMode = 2;
+        loaded.displayMode = DisplayMode::kSpectrum;
         test::RecordingPresenter messages;
 
         EXPECT_EQ(CheckPresetRelations(loaded, before, "/p/Scope.set", &messages), c.kept)
@@ -149,7 +149,7 @@ TEST(PresetSettings, ZoomsTheScopeDoesNotHaveKeepTheZoomsBefore)
         const int asBefore[] = {4, 4, 2, 16, 8};
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(got[i], c.kept ? asLoaded[i] : asBefore[i]) << c.what << " zoom " << i;
-        EXPECT_EQ(loaded.displayMode, 2) << c.what;
+        EXPECT_EQ(loaded.displayMode, DisplayMode::kSpectrum) << c.what;
         ASSERT_EQ(messages.shown.size(), c.kept ? 0u : 1u) << c.what;
         if (!c.kept) {
             EXPECT_EQ(messages.shown[0].kind, kMessageError);

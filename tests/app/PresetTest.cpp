@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Copies one field of a preset, whatever its type.
+template <auto Member> void CopyField(Preset& into, const Preset& from)
+{
+    into.*Member = from.*Member;
+}
+
 using test::WriteBytes;
 
 constexpr int kDevices = 2;
@@ -120,7 +126,7 @@ TEST_F(PresetFile, FieldsSitAtTheirOffsetsLittleEndian)
         {86, p.channel},
         {90, p.program},
         {94, p.octave},
-        {98, p.displayMode},
+        {98, static_cast<int>(p.displayMode)},
         {102, p.zoomSetting},
         {106, p.envelopeZoom},
         {110, p.waveformZoom},
@@ -136,8 +142,8 @@ TEST_F(PresetFile, FieldsSitAtTheirOffsetsLittleEndian)
         {150, p.noisePrintCaptured},
         {154, p.deviceId},
         {158, p.midiOutEnabled},
-        {162, p.halfNoteMode},
-        {166, p.syllableStyle},
+        {162, static_cast<int>(p.halfNoteMode)},
+        {166, static_cast<int>(p.syllableStyle)},
     };
     for (const auto& [offset, value] : fields)
         EXPECT_EQ(GetInt(bytes, offset), value) << "offset " << offset;
@@ -210,24 +216,24 @@ TEST_F(PresetFile, FieldOutOfRangeKeepsItsValueWhileTheRestLoads)
         const char* field;
         std::size_t offset;
         std::int32_t stored;
-        int Preset::*member;
+        void (*keep)(Preset& into, const Preset& from); // the field's value from `from`
     };
     const Case cases[] = {
-        {"channel 16", kChannelOffset, 16, &Preset::channel},
-        {"channel -1 (unsigned)", kChannelOffset, -1, &Preset::channel},
-        {"program 128", kProgramOffset, 128, &Preset::program},
-        {"reservedLevel -1 (unsigned)", 78, -1, &Preset::reservedLevel},
-        {"inputLevelPosition 64", 134, 64, &Preset::inputLevelPosition},
-        {"lowNotePosition 45", 30, 45, &Preset::lowNotePosition},
-        {"highNotePosition 6", 34, 6, &Preset::highNotePosition},
-        {"maxLevelPosition 211", 46, 211, &Preset::maxLevelPosition},
-        {"bendRangeSetting 0", 50, 0, &Preset::bendRangeSetting},
-        {"scaleKey 33", 62, 33, &Preset::scaleKey},
-        {"zoomSetting 65", 102, 65, &Preset::zoomSetting},
-        {"deviceId 2 of two devices", 154, 2, &Preset::deviceId},
-        {"deviceId -2", 154, -2, &Preset::deviceId},
-        {"halfNoteMode 3", 162, 3, &Preset::halfNoteMode},
-        {"syllableStyle 8", 166, 8, &Preset::syllableStyle},
+        {"channel 16", kChannelOffset, 16, &CopyField<&Preset::channel>},
+        {"channel -1 (unsigned)", kChannelOffset, -1, &CopyField<&Preset::channel>},
+        {"program 128", kProgramOffset, 128, &CopyField<&Preset::program>},
+        {"reservedLevel -1 (unsigned)", 78, -1, &CopyField<&Preset::reservedLevel>},
+        {"inputLevelPosition 64", 134, 64, &CopyField<&Preset::inputLevelPosition>},
+        {"lowNotePosition 45", 30, 45, &CopyField<&Preset::lowNotePosition>},
+        {"highNotePosition 6", 34, 6, &CopyField<&Preset::highNotePosition>},
+        {"maxLevelPosition 211", 46, 211, &CopyField<&Preset::maxLevelPosition>},
+        {"bendRangeSetting 0", 50, 0, &CopyField<&Preset::bendRangeSetting>},
+        {"scaleKey 33", 62, 33, &CopyField<&Preset::scaleKey>},
+        {"zoomSetting 65", 102, 65, &CopyField<&Preset::zoomSetting>},
+        {"deviceId 2 of two devices", 154, 2, &CopyField<&Preset::deviceId>},
+        {"deviceId -2", 154, -2, &CopyField<&Preset::deviceId>},
+        {"halfNoteMode 3", 162, 3, &CopyField<&Preset::halfNoteMode>},
+        {"syllableStyle 8", 166, 8, &CopyField<&Preset::syllableStyle>},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = EncodePreset(Preset{});
@@ -242,7 +248,7 @@ TEST_F(PresetFile, FieldOutOfRangeKeepsItsValueWhileTheRestLoads)
         EXPECT_EQ(InvalidContentMessages(), 1) << c.field;
         // The broken field keeps the value it had; every other field is the file's.
         Preset expected = Preset{};
-        expected.*c.member = Different().*c.member;
+        c.keep(expected, Different());
         EXPECT_TRUE(loaded == expected) << c.field;
     }
 }

@@ -106,10 +106,11 @@ private slots:
         // The boost follows the card: on at its highest step, off at its lowest.
         panel.RunCommand(commands::kMicBoost);
         QCOMPARE(bench.mixer.Named("Mic Boost")->volume, 3L);
-        QVERIFY(panel.Settings().micBoost == 1 && bench.view.lights[commands::kMicBoost]);
+        QVERIFY(panel.Controls().Current().micBoost == 1 && bench.view.lights[commands::kMicBoost]);
         panel.RunCommand(commands::kMicBoost);
         QCOMPARE(bench.mixer.Named("Mic Boost")->volume, 0L);
-        QVERIFY(panel.Settings().micBoost == 0 && !bench.view.lights[commands::kMicBoost]);
+        QVERIFY(panel.Controls().Current().micBoost == 0 &&
+                !bench.view.lights[commands::kMicBoost]);
         QVERIFY(bench.messages.shown.empty());
     }
 
@@ -118,7 +119,7 @@ private slots:
         Bench bench(folder_);
         MainPanel& panel = bench.Start();
         panel.RunCommand(commands::kMicrophone);
-        panel.SetInputLevel(63);
+        panel.Controls().SetInputLevel(63);
         QCOMPARE(bench.mixer.Named("Capture")->volume, 252L);
         QCOMPARE(bench.view.inputLevel, 63);
         // Up at the top and down at the bottom do nothing.
@@ -126,21 +127,22 @@ private slots:
         QCOMPARE(bench.mixer.Named("Capture")->volume, 252L);
         bench.mixer.Change("Capture", [](FakeMixer::Element& e) { e.volume = 255; });
         QTRY_COMPARE(bench.view.inputLevel, 63);
-        panel.SetInputLevel(0);
+        panel.Controls().SetInputLevel(0);
         const int writes = bench.mixer.writes["Capture"];
         panel.RunCommand(commands::kLevelDown);
         QCOMPARE(bench.mixer.writes["Capture"], writes);
         panel.RunCommand(commands::kLevelUp);
-        QCOMPARE(panel.Settings().inputLevelPosition, 1);
+        QCOMPARE(panel.Controls().Current().inputLevelPosition, 1);
 
         // A card of 32 steps: every step of the lever moves it.
         Bench coarse(folder_, {CoarseCard()});
         MainPanel& other = coarse.Start();
-        QCOMPARE(other.Settings().inputLevelPosition, 0);
+        QCOMPARE(other.Controls().Current().inputLevelPosition, 0);
         for (int i = 1; i <= 5; ++i) {
-            const int before = other.Settings().inputLevelPosition;
+            const int before = other.Controls().Current().inputLevelPosition;
             other.RunCommand(commands::kLevelUp);
-            QVERIFY2(other.Settings().inputLevelPosition > before, qPrintable(QString::number(i)));
+            QVERIFY2(other.Controls().Current().inputLevelPosition > before,
+                     qPrintable(QString::number(i)));
         }
         QCOMPARE(coarse.mixer.Named("Capture")->volume, 5L);
     }
@@ -150,14 +152,14 @@ private slots:
         Bench bench(folder_);
         MainPanel& panel = bench.Start();
         panel.RunCommand(commands::kMicrophone);
-        bench.view.lamp = 2;
+        bench.view.lamp = NoisePrintLamp::kCaptured;
         // Another program records the line input now.
         bench.mixer.Change("Capture Source", [](FakeMixer::Element& e) { e.item = 1; });
         QTRY_COMPARE(bench.view.lights[commands::kLineIn], true);
         QCOMPARE(bench.view.lights[commands::kMicrophone], false);
-        QCOMPARE(bench.view.lamp, 0);
-        QCOMPARE(panel.Settings().noisePrintCaptured, 0);
-        QCOMPARE(panel.Settings().noisePrint0[10], 0.0);
+        QVERIFY(bench.view.lamp == NoisePrintLamp::kOff);
+        QCOMPARE(panel.Controls().Current().noisePrintCaptured, 0);
+        QCOMPARE(panel.Controls().Current().noisePrint0[10], 0.0);
     }
 
     void withoutACardNothingChangesAndTheLeverShowsZero()
@@ -172,8 +174,8 @@ private slots:
         QCOMPARE(bench.view.inputLevel, 0);
         panel.RunCommand(commands::kLevelUp);
         panel.RunCommand(commands::kMicBoost);
-        QCOMPARE(panel.Settings().inputLevelPosition, 0);
-        QCOMPARE(panel.Settings().micBoost, 0);
+        QCOMPARE(panel.Controls().Current().inputLevelPosition, 0);
+        QCOMPARE(panel.Controls().Current().micBoost, 0);
     }
 
     void aCardThatGoesAndComesBack()

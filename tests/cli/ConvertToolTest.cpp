@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/Preset.h"
-#include "tests/support/SoundFile.h"
 #include "cli/ConvertOptions.h"
+#include "tests/support/SoundFile.h"
 
 using namespace cantalo::convert;
 using cantalo::test::WriteSoundFile;
@@ -744,7 +744,7 @@ TEST_F(ConvertTool, ARunWithoutNotesSaysWhy)
     ASSERT_TRUE(WriteSoundFile(silent, std::vector<short>(10 * 2048, 0), 44100));
     const std::string off = (dir_ / "off.set").string();
     cantalo::Preset preset;
-    preset.midiOutEnabled = 0;
+    preset.midiOutEnabled = false;
     ASSERT_TRUE(cantalo::WritePresetFile(off, preset, nullptr));
     const std::string mid = (dir_ / "out.mid").string();
     const std::string trace = (dir_ / "trace.csv").string();

@@ -53,6 +53,7 @@ struct PanelStandIns
         services.soundInput = [this] {
             auto made = std::make_unique<FakeCaptureSource>();
             source = made.get();
+            ++sourcesMade;
             return made;
         };
         services.midiDevice = &device;
@@ -70,6 +71,7 @@ struct PanelStandIns
     AppSettings settings;
     QString presetFolder;
     FakeCaptureSource* source = nullptr; // the last one made, owned by the converter
+    int sourcesMade = 0;
     std::vector<std::pair<QString, QStringList>> started;
 };
 

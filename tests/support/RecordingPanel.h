@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -76,13 +77,13 @@ public:
     void SetNoteRange(int lowKey, int highKey) override { noteRange = {lowKey, highKey}; }
     void SetOnsetKnob(int sensitivity) override { onsetKnob = sensitivity; }
     void SetInputLevel(int level) override { inputLevel = level; }
-    void SetNoisePrintLamp(int state) override { lamp = state; }
+    void SetNoisePrintLamp(NoisePrintLamp state) override { lamp = state; }
     void SetInstrumentName(const QString& name) override { instrument = name; }
     void SetPresetName(const QString& name) override { preset = name; }
     void SetZoomKnob(int zoom) override { knob = zoom; }
     void SetOctave(int value) override { octave = value; }
-    void SetHalfNoteMode(int mode) override { halfNote = mode; }
-    void SetSyllableStyle(int style) override { syllables = style; }
+    void SetHalfNoteMode(HalfNoteMode mode) override { halfNote = mode; }
+    void SetSyllableStyle(SyllableStyle style) override { syllables = style; }
 
     std::map<int, bool> lights;
     bool switchOn = false;
@@ -97,13 +98,13 @@ public:
     std::pair<int, int> noteRange{-1, -1};
     int onsetKnob = -1;
     int inputLevel = -1;
-    int lamp = -1;
+    std::optional<NoisePrintLamp> lamp;
     QString instrument;
     QString preset;
     int knob = -1;
     int octave = -99;
-    int halfNote = -1;
-    int syllables = -1;
+    std::optional<HalfNoteMode> halfNote;
+    std::optional<SyllableStyle> syllables;
 };
 
 } // namespace cantalo::test

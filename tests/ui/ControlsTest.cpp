@@ -102,7 +102,9 @@ private slots:
     {
         Panel panel(folder_);
         OnsetKnob* knob = panel.Controls().onsetKnob;
-        const auto sensitivity = [&] { return panel.Logic().Settings().onsetSensitivity; };
+        const auto sensitivity = [&] {
+            return panel.Logic().Controls().Current().onsetSensitivity;
+        };
         QCOMPARE(sensitivity(), 13);
 
         // 10 pixels up in one move are one step; in single pixels, three.
@@ -149,7 +151,7 @@ private slots:
     {
         Panel panel(folder_);
         ZoomKnob* knob = panel.Controls().zoomKnob;
-        const auto zoom = [&] { return panel.Logic().Settings().zoomSetting; };
+        const auto zoom = [&] { return panel.Logic().Controls().Current().zoomSetting; };
         QCOMPARE(zoom(), 0);
         // At AUTO, down does nothing, by drag or by wheel.
         Press(knob, {12, 10});
@@ -179,23 +181,23 @@ private slots:
     void theVolumeLeversAreClampedByThePanelAndCommitWhenTheyLetGo()
     {
         Panel panel(folder_);
-        const Preset& s = panel.Logic().Settings();
+        const Preset& s = panel.Logic().Controls().Current();
         const auto& c = panel.Controls();
         QCOMPARE(c.maxLever->Position(), 218);
         QCOMPARE(c.maxLever->geometry(), QRect(586, 211, 9, 15));
 
         // The maximum lever dragged far below the onset lever stops 3 pixels above it; the
         // panel saves once, when it lets go.
-        const int saves = panel.Logic().AutomaticSaves();
+        const int saves = panel.Logic().PresetFiles().AutomaticSaves();
         Press(c.maxLever, {5, 7});
         Drag(c.maxLever, {5, 27});
         QCOMPARE(s.maxLevelPosition, 238);
         Drag(c.maxLever, {5, 7 + 100});
         QCOMPARE(s.maxLevelPosition, 255);
         QCOMPARE(c.maxLever->Position(), 255);
-        QCOMPARE(panel.Logic().AutomaticSaves(), saves);
+        QCOMPARE(panel.Logic().PresetFiles().AutomaticSaves(), saves);
         Release(c.maxLever, {5, 7});
-        QCOMPARE(panel.Logic().AutomaticSaves(), saves + 1);
+        QCOMPARE(panel.Logic().PresetFiles().AutomaticSaves(), saves + 1);
 
         // The minimum lever stops at the meter's bottom.
         Press(c.minLever, {5, 7});
@@ -208,7 +210,7 @@ private slots:
         c.onsetLever->setFocus();
         QTest::keyClick(c.onsetLever, Qt::Key_Down);
         QCOMPARE(s.onsetLevelPosition, 259);
-        QCOMPARE(panel.Logic().AutomaticSaves(), saves + 3);
+        QCOMPARE(panel.Logic().PresetFiles().AutomaticSaves(), saves + 3);
         QTest::keyClick(c.onsetLever, Qt::Key_Up);
         QTest::keyClick(c.onsetLever, Qt::Key_Up);
         QCOMPARE(s.onsetLevelPosition, 258);
@@ -228,7 +230,7 @@ private slots:
     void theNoteLeversKeepSevenWhiteKeysBetweenThem()
     {
         Panel panel(folder_);
-        const Preset& s = panel.Logic().Settings();
+        const Preset& s = panel.Logic().Controls().Current();
         const auto& c = panel.Controls();
         QCOMPARE(c.lowNoteLever->x(), 9 * 9 + 82);
         QCOMPARE(c.highNoteLever->x(), 549);
@@ -245,7 +247,7 @@ private slots:
             Drag(c.lowNoteLever, {17, 4});
         QCOMPARE(s.lowNotePosition, 44);
         Release(c.lowNoteLever, {17, 4});
-        QCOMPARE(panel.Logic().Engine()->LowNote(), presets::LeverNote(44));
+        QCOMPARE(panel.Logic().Session().Engine()->LowNote(), presets::LeverNote(44));
 
         // The highest lever moves too, down to 7 above the lowest and up to the top C.
         Press(c.highNoteLever, {7, 4});
@@ -264,7 +266,7 @@ private slots:
         Drag(c.highNoteLever, {17, 4});
         QCOMPARE(s.highNotePosition, 51);
         Release(c.highNoteLever, {17, 4});
-        QCOMPARE(panel.Logic().Engine()->HighNote(), 108);
+        QCOMPARE(panel.Logic().Session().Engine()->HighNote(), 108);
         QVERIFY(!c.highNoteLever->toolTip().isEmpty());
         QCOMPARE(c.highNoteLever->cursor().shape(), c.lowNoteLever->cursor().shape());
     }
@@ -273,7 +275,7 @@ private slots:
     {
         Panel panel(folder_);
         InputLevelLever* lever = panel.Controls().inputLevel;
-        const auto level = [&] { return panel.Logic().Settings().inputLevelPosition; };
+        const auto level = [&] { return panel.Logic().Controls().Current().inputLevelPosition; };
         QCOMPARE(level(), 0);
         // Above the thumb: up a page; below it: down a page, never under 0.
         Press(lever, {10, 20});
@@ -312,9 +314,9 @@ private slots:
         Press(power, thumb);
         Drag(power, thumb - QPoint(0, 5));
         QVERIFY(power->On());
-        QVERIFY(!logic.Running());
+        QVERIFY(!logic.Session().Running());
         Release(power, thumb - QPoint(0, 5));
-        QVERIFY(logic.Running());
+        QVERIFY(logic.Session().Running());
 
         // Down 5 pixels shows OFF, back up before letting go shows ON and keeps it running.
         const QPoint onThumb = power->Thumb().center();
@@ -325,35 +327,35 @@ private slots:
         Drag(power, onThumb - QPoint(0, 5));
         QVERIFY(power->On());
         Release(power, onThumb);
-        QVERIFY(logic.Running());
+        QVERIFY(logic.Session().Running());
         // Down and let go: off.
         Press(power, onThumb);
         Drag(power, onThumb + QPoint(0, 6));
         Release(power, onThumb + QPoint(0, 6));
-        QTRY_VERIFY(!logic.Running());
+        QTRY_VERIFY(!logic.Session().Running());
         QVERIFY(!power->On());
 
         // A press beside the thumb does nothing.
         Press(power, {10, 5});
         Drag(power, {10, -10});
         Release(power, {10, -10});
-        QVERIFY(!logic.Running());
+        QVERIFY(!logic.Session().Running());
 
         // The wheel: away from the user on, toward off; a zero or sideways turn nothing.
         Wheel(power, 120);
-        QVERIFY(logic.Running());
+        QVERIFY(logic.Session().Running());
         Wheel(power, 0);
         Wheel(power, -120, true);
-        QVERIFY(logic.Running());
+        QVERIFY(logic.Session().Running());
         Wheel(power, -120);
-        QTRY_VERIFY(!logic.Running());
+        QTRY_VERIFY(!logic.Session().Running());
     }
 
     void theOctaveWheelTakesTheWheelAndADoubleClick()
     {
         Panel panel(folder_);
         OctaveWheel* wheel = panel.Controls().octaveWheel;
-        const auto octave = [&] { return panel.Logic().Settings().octave; };
+        const auto octave = [&] { return panel.Logic().Controls().Current().octave; };
         for (int i = 0; i < 3; ++i)
             Wheel(wheel, -120);
         QCOMPARE(octave(), -3);
@@ -376,7 +378,7 @@ private slots:
         QCOMPARE(octave(), 5);
         Send(wheel, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(octave(), 0);
-        QVERIFY(panel.Logic().AutomaticSaves() > 0);
+        QVERIFY(panel.Logic().PresetFiles().AutomaticSaves() > 0);
     }
 
     void theMetersAndLampsShowTheReportAndClearWithTheStop()
@@ -438,7 +440,7 @@ private slots:
         Wheel(c.inputLevel, 240);
         Wheel(c.octaveWheel, -120);
         Wheel(c.octaveWheel, -120);
-        const Preset& s = panel.Logic().Settings();
+        const Preset& s = panel.Logic().Controls().Current();
         QCOMPARE(s.maxLevelPosition, 228);
         QCOMPARE(s.onsetLevelPosition, 270);
         QCOMPARE(s.minLevelPosition, 308);

@@ -90,7 +90,7 @@ private slots:
     {
         Window window(folder_);
         MainPanel& panel = window.Panel();
-        QCOMPARE(panel.Settings().deviceId, -1);
+        QCOMPARE(panel.Controls().Current().deviceId, -1);
         panel.RunCommand(commands::kTurnOn);
         QVERIFY(window.device.open);
         QCOMPARE(window.device.lastOpened, -1);
@@ -106,7 +106,7 @@ private slots:
                 QVERIFY(d.grab().save(Pictures() + "/dialog-preference.png"));
                 d.accept();
             }));
-        QCOMPARE(panel.Settings().deviceId, 1);
+        QCOMPARE(panel.Controls().Current().deviceId, 1);
         QCOMPARE(window.device.opens, opens + 1);
         QCOMPARE(window.device.lastOpened, 1);
         bool allNotesOff = false;
@@ -122,7 +122,7 @@ private slots:
                                             Child<QRadioButton>(d, "channelVolume")->click();
                                             d.accept();
                                         }));
-        QCOMPARE(panel.Settings().volumeChangeMode, 1);
+        QCOMPARE(panel.Controls().Current().volumeChangeMode, 1);
         QCOMPARE(window.device.opens, opens + 1);
 
         // Cancel changes nothing.
@@ -132,7 +132,7 @@ private slots:
                                             Child<QComboBox>(d, "channel")->setCurrentIndex(9);
                                             d.reject();
                                         }));
-        QCOMPARE(panel.Settings().channel, 0);
+        QCOMPARE(panel.Controls().Current().channel, 0);
     }
 
     void tipsWrapAroundAndClosingStoresTheNextOne()
@@ -212,8 +212,8 @@ private slots:
         Window window(folder);
         MainPanel& panel = window.Panel();
         for (const char* name : {"Voice", "Whistle", "Flute"})
-            QVERIFY(panel.SavePreset(name));
-        panel.ListPresets();
+            QVERIFY(panel.PresetFiles().Save(name));
+        panel.PresetFiles().List();
         const auto exists = [&folder](const char* name) {
             return std::filesystem::exists(folder.Path() / (std::string(name) + ".set"));
         };
@@ -234,8 +234,8 @@ private slots:
             click(d, "save");
         }));
         QVERIFY(exists("Hum"));
-        QCOMPARE(panel.PresetName(), QString("Hum"));
-        QCOMPARE(panel.Presets(), (QStringList{"Flute", "Hum", "Voice", "Whistle"}));
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Hum"));
+        QCOMPARE(panel.PresetFiles().Names(), (QStringList{"Flute", "Hum", "Voice", "Whistle"}));
 
         // An existing name: asked; No writes nothing and keeps the dialog open.
         const auto written = std::filesystem::last_write_time(folder.Path() / "Voice.set");
@@ -254,7 +254,7 @@ private slots:
             d.reject();
         }));
         QVERIFY(std::filesystem::last_write_time(folder.Path() / "Voice.set") == written);
-        QCOMPARE(panel.PresetName(), QString("Hum"));
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Hum"));
 
         // Delete the current preset: no current preset; deleting the last item leaves none
         // chosen and the buttons that need one disabled.
@@ -263,7 +263,7 @@ private slots:
             QVERIFY(Child<QPushButton>(d, "delete")->isEnabled());
             click(d, "delete");
             QVERIFY(!exists("Hum"));
-            QCOMPARE(panel.PresetName(), QString());
+            QCOMPARE(panel.PresetFiles().CurrentName(), QString());
             while (names->count() > 0)
                 click(d, "delete");
             QCOMPARE(names->currentIndex(), -1);
@@ -271,7 +271,7 @@ private slots:
             QVERIFY(!Child<QPushButton>(d, "rename")->isEnabled());
             d.reject();
         }));
-        QVERIFY(panel.Presets().isEmpty());
+        QVERIFY(panel.PresetFiles().Names().isEmpty());
     }
 
     void renamingAndCompletingNames()
@@ -280,9 +280,9 @@ private slots:
         Window window(folder);
         MainPanel& panel = window.Panel();
         for (const char* name : {"Voice", "Whistle"})
-            QVERIFY(panel.SavePreset(name));
-        panel.ListPresets();
-        QVERIFY(panel.SetCurrentPreset("Voice"));
+            QVERIFY(panel.PresetFiles().Save(name));
+        panel.PresetFiles().List();
+        QVERIFY(panel.PresetFiles().SetCurrent("Voice"));
         const auto renameTo = [](const QString& to, bool expectOk) {
             QTimer::singleShot(0, [to, expectOk] {
                 auto* d = qobject_cast<PresetRenameDialog*>(QApplication::activeModalWidget());
@@ -309,7 +309,7 @@ private slots:
                 // The current preset renamed: the new name is current.
                 renameTo("Song", true);
                 Child<QPushButton>(d, "rename")->click();
-                QCOMPARE(panel.PresetName(), QString("Song"));
+                QCOMPARE(panel.PresetFiles().CurrentName(), QString("Song"));
                 QCOMPARE(names->currentText(), QString("Song"));
                 // Onto an existing name: asked; No changes nothing.
                 window.messages.answer = kButtonNo;

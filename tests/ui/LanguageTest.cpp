@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(box.button, QString::fromUtf8("확인"));
         // The panel still works in the new language.
         program.frame->RunCommand(commands::kTurnOn);
-        QVERIFY(program.frame->PanelWidget().Panel().Running());
+        QVERIFY(program.frame->PanelWidget().Panel().Session().Running());
         program.frame->RunCommand(commands::kTurnOff);
         first.reset();
 

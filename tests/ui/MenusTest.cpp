@@ -196,11 +196,11 @@ private slots:
         const Preset defaults;
         const std::vector<Row> rows = {
             {"# as shift+3", Qt::Key_3, Qt::ShiftModifier, "#", 0,
-             [](const Preset& p) { return p.halfNoteMode == 1; }},
+             [](const Preset& p) { return p.halfNoteMode == HalfNoteMode::kSharp; }},
             {"# on its own key", Qt::Key_NumberSign, Qt::NoModifier, "#", 0,
-             [](const Preset& p) { return p.halfNoteMode == 1; }},
+             [](const Preset& p) { return p.halfNoteMode == HalfNoteMode::kSharp; }},
             {"# with AltGr", Qt::Key_3, Qt::GroupSwitchModifier, "#", 0,
-             [](const Preset& p) { return p.halfNoteMode == 1; }},
+             [](const Preset& p) { return p.halfNoteMode == HalfNoteMode::kSharp; }},
             {"+ as shift+=", Qt::Key_Equal, Qt::ShiftModifier, "+", 0,
              [](const Preset& p) { return p.zoomSetting == 8; }},
             {"- on the keypad", Qt::Key_Minus, Qt::KeypadModifier, "-", 0,
@@ -215,11 +215,11 @@ private slots:
             {"ctrl+down", Qt::Key_Down, Qt::ControlModifier, "", kLevelDown, nullptr},
             {"T", Qt::Key_T, Qt::NoModifier, "t", kManualOnset, nullptr},
             {"W", Qt::Key_W, Qt::NoModifier, "w", kRotateDisplay,
-             [](const Preset& p) { return p.displayMode == 1; }},
+             [](const Preset& p) { return p.displayMode == DisplayMode::kWaveform; }},
             {"b", Qt::Key_B, Qt::NoModifier, "b", kFlatAlways,
-             [](const Preset& p) { return p.halfNoteMode == 2; }},
+             [](const Preset& p) { return p.halfNoteMode == HalfNoteMode::kFlat; }},
             {"P", Qt::Key_P, Qt::NoModifier, "p", kPitchBendEffect,
-             [](const Preset& p) { return p.pitchBendEffect == 0; }},
+             [](const Preset& p) { return !p.pitchBendEffect; }},
             {"ctrl+S", Qt::Key_S, Qt::ControlModifier, "", kPresetManagement, nullptr},
             {"S alone", Qt::Key_S, Qt::NoModifier, "s", 0, nullptr},
             {"ctrl+M", Qt::Key_M, Qt::ControlModifier, "", kMicrophone, nullptr},
@@ -245,9 +245,9 @@ private slots:
                 row.command != 0 ? std::vector<int>{row.command} : std::vector<int>{};
             QVERIFY2(ran == expected, row.name);
             if (row.effect)
-                QVERIFY2(row.effect(window.Panel().Settings()), row.name);
+                QVERIFY2(row.effect(window.Panel().Controls().Current()), row.name);
             else if (row.command == 0) {
-                Preset now = window.Panel().Settings();
+                Preset now = window.Panel().Controls().Current();
                 QVERIFY2(now.zoomSetting == 4 && now.halfNoteMode == defaults.halfNoteMode &&
                              now.displayMode == defaults.displayMode,
                          row.name);
@@ -273,25 +273,25 @@ private slots:
         QVERIFY(!enabled(kTurnOff));
 
         QTest::keyClick(&panel, Qt::Key_O);
-        QVERIFY(window.Panel().Running());
+        QVERIFY(window.Panel().Session().Running());
         QVERIFY(!enabled(kExport));
         QVERIFY(!enabled(kTurnOn));
         QVERIFY(enabled(kTurnOff));
         // On and off exclusive: O again changes nothing, the checked marks stay off.
         QTest::keyClick(&panel, Qt::Key_O);
-        QVERIFY(window.Panel().Running());
+        QVERIFY(window.Panel().Session().Running());
 
         // The input fails: the converter stops by itself, and O works at once.
         window.source->failPosition = true;
         window.source->Notify();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.Panel().Running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Panel().Session().Running(), 10000);
         QVERIFY(enabled(kTurnOn));
         QVERIFY(enabled(kExport));
         window.source->failPosition = false;
         QTest::keyClick(&panel, Qt::Key_O);
-        QVERIFY(window.Panel().Running());
+        QVERIFY(window.Panel().Session().Running());
         QTest::keyClick(&panel, Qt::Key_F);
-        QVERIFY(!window.Panel().Running());
+        QVERIFY(!window.Panel().Session().Running());
 
         // Checked marks follow the settings, however they changed.
         QTest::keyClick(&panel, Qt::Key_M);
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(!robust->isChecked());
         robust->trigger();
         QVERIFY(robust->isChecked());
-        QVERIFY(window.Panel().Engine()->NoiseRobust());
+        QVERIFY(window.Panel().Session().Engine()->NoiseRobust());
         QCOMPARE(robust->text(), QString("Noise-&Robust Mode"));
         robust->trigger();
         QVERIFY(!robust->isChecked());
@@ -373,7 +373,7 @@ private slots:
         items[26]->trigger();
         menu->hide();
         QCOMPARE(name.Text(), QString("027 Electirc Guitar (Jazz)"));
-        QCOMPARE(window.Panel().Settings().program, 26);
+        QCOMPARE(window.Panel().Controls().Current().program, 26);
         QVERIFY(items[26]->isChecked());
         QVERIFY(!items[30]->isChecked());
     }
@@ -384,15 +384,15 @@ private slots:
         Window window(presets);
         MainPanel& panel = window.Panel();
         panel.RunCommand(commands::kFlatAlways);
-        QVERIFY(panel.SavePreset("Flat"));
+        QVERIFY(panel.PresetFiles().Save("Flat"));
         panel.RunCommand(commands::kSharpAlways);
-        QVERIFY(panel.SavePreset("Bright sharp"));
+        QVERIFY(panel.PresetFiles().Save("Bright sharp"));
         panel.RunCommand(commands::kOctaveUp);
-        QVERIFY(panel.SavePreset("Rock & Roll"));
+        QVERIFY(panel.PresetFiles().Save("Rock & Roll"));
         for (const char* other : {"notes.txt", "old.set.bak"})
             QFile(QString::fromStdString((presets.Path() / other).string()))
                 .open(QIODevice::WriteOnly);
-        panel.ListPresets();
+        panel.PresetFiles().List();
 
         ui::TextWindow& name = window.frame->PanelWidget().PresetWindow();
         QTest::mouseClick(&name, Qt::LeftButton, {}, QPoint(5, 5));
@@ -410,10 +410,10 @@ private slots:
         QTest::mouseMove(menu, menu->actionGeometry(flat).center());
         QTest::mouseClick(menu, Qt::RightButton, {}, menu->actionGeometry(flat).center());
         QTRY_VERIFY(!menu->isVisible());
-        QCOMPARE(panel.PresetName(), QString("Flat"));
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Flat"));
         QCOMPARE(name.Text(), QString("Flat"));
-        QCOMPARE(panel.Settings().halfNoteMode, 2);
-        QCOMPARE(panel.Settings().octave, 0);
+        QCOMPARE(panel.Controls().Current().halfNoteMode, HalfNoteMode::kFlat);
+        QCOMPARE(panel.Controls().Current().octave, 0);
 
         // The menu is made again at the next click, checked at the current preset.
         QTest::mouseClick(&name, Qt::LeftButton, {}, QPoint(5, 5));
@@ -423,9 +423,9 @@ private slots:
         QVERIFY(!menu->actions()[2]->isChecked());
         menu->actions()[2]->trigger();
         menu->hide();
-        QCOMPARE(panel.PresetName(), QString("Rock & Roll"));
+        QCOMPARE(panel.PresetFiles().CurrentName(), QString("Rock & Roll"));
         QCOMPARE(name.Text(), QString("Rock & Roll"));
-        QCOMPARE(panel.Settings().octave, 1);
+        QCOMPARE(panel.Controls().Current().octave, 1);
         QVERIFY(window.messages.shown.empty());
     }
 
@@ -439,7 +439,7 @@ private slots:
                                  (QString("P%1.set").arg(i, 3, 10, QChar('0')).toStdString()),
                              bytes);
         Window window(presets);
-        QCOMPARE(window.Panel().Presets().size(), 300);
+        QCOMPARE(window.Panel().PresetFiles().Names().size(), 300);
         QMenu* menu = window.Menus().PresetMenu(window.Panel());
         const QList<QAction*> items = menu->actions();
         QCOMPARE(items.size(), 256);
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(items.back()->data().toInt(), commands::kLastPreset);
         QCOMPARE(items.back()->text(), QString("P255"));
         items.back()->trigger();
-        QCOMPARE(window.Panel().PresetName(), QString("P255"));
+        QCOMPARE(window.Panel().PresetFiles().CurrentName(), QString("P255"));
     }
 
     void exportAsksForANameUntilTheFileIsWritten()
@@ -456,7 +456,7 @@ private slots:
         Window window(folder_);
         QTest::keyClick(&window.frame->PanelWidget(), Qt::Key_O);
         QTest::keyClick(&window.frame->PanelWidget(), Qt::Key_F);
-        QVERIFY(window.Panel().CanExport());
+        QVERIFY(window.Panel().Session().CanExport());
         const QString start = QDir::currentPath();
 
         // An existing name, typed without its extension: the question is about "old.mid".

@@ -67,7 +67,7 @@ struct LiveWindow
     bool PlayTheTone()
     {
         QTest::mouseClick(frame->PanelWidget().Button(commands::kTurnOn), Qt::LeftButton);
-        if (!Panel().Running() || !frame->PanelWidget().Button(commands::kTurnOn)->Lit())
+        if (!Panel().Session().Running() || !frame->PanelWidget().Button(commands::kTurnOn)->Lit())
             return false;
         const auto ports = listener.FindPorts("^Orvantis Cantalo:", true, JackPortIsOutput);
         if (ports.size() != 1 || !listener.Connect(ports[0], listener.MidiInputName()) ||
@@ -105,11 +105,11 @@ private slots:
         QVERIFY2(live.server.IsRunning(), live.server.Error().c_str());
         QVERIFY(live.frame != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(live.frame.get()));
-        QCOMPARE(live.Panel().PresetName(), QString("Live"));
+        QCOMPARE(live.Panel().PresetFiles().CurrentName(), QString("Live"));
         QVERIFY(live.PlayTheTone());
 
         QTest::mouseClick(live.frame->PanelWidget().Button(commands::kTurnOff), Qt::LeftButton);
-        QVERIFY(!live.Panel().Running());
+        QVERIFY(!live.Panel().Session().Running());
         QCOMPARE(live.InputFailures(), 0);
         live.frame->close();
     }
@@ -134,7 +134,7 @@ private slots:
             live.server.Freeze(true);
         else
             live.server.Stop();
-        QVERIFY(QTest::qWaitFor([&] { return !live.Panel().Running(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return !live.Panel().Session().Running(); }, 15000));
         QVERIFY(!live.frame->PanelWidget().Button(commands::kTurnOn)->Lit());
         QVERIFY(QTest::qWaitFor([&] { return live.InputFailures() > 0; }, 5000));
         QTest::qWait(300);
@@ -143,9 +143,9 @@ private slots:
                  QString("Error in sound input process"));
 
         // The take up to the failure is there, whole.
-        QVERIFY(live.Panel().CanExport());
+        QVERIFY(live.Panel().Session().CanExport());
         const auto path = live.folder.Path() / "take.mid";
-        QVERIFY(live.Panel().ExportTo(path.string()));
+        QVERIFY(live.Panel().Session().ExportTo(path.string()));
         const test::MidiFile file = test::ParseMidiFile(test::ReadBytes(path));
         QVERIFY2(file.error.empty(), file.error.c_str());
         QCOMPARE(file.tracks.size(), std::size_t(2));

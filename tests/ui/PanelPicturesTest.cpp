@@ -90,7 +90,7 @@ private slots:
         const QImage blankName = shown.noteName->Cut(ui::Picture(ui::kNormalSkin)).toImage();
 
         panel.RunCommand(commands::kTurnOn);
-        QVERIFY(panel.Running());
+        QVERIFY(panel.Session().Running());
         const int modes[] = {commands::kEnvelopeDisplay, commands::kEnvelopeDisplay,
                              commands::kEnvelopeDisplay, commands::kWaveformDisplay,
                              commands::kWaveformDisplay, commands::kWaveformDisplay,
@@ -115,7 +115,7 @@ private slots:
         QVERIFY2(lit >= 5, qPrintable(QString("a lit key at %1 of 10 moments").arg(lit)));
 
         panel.RunCommand(commands::kTurnOff);
-        QTRY_VERIFY_WITH_TIMEOUT(!panel.Running(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.Session().Running(), 5000);
         QVERIFY(widget.grab().save(pictures + "/panel-11-stopped.png"));
         QVERIFY(shown.noteName->WorkImage() == blankName);
         QVERIFY(shown.keyboard->WorkImage() == ui::Picture(315).toImage());

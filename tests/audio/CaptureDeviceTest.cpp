@@ -193,11 +193,12 @@ TEST_F(CaptureDeviceTest, RestartHandsOnWhatWasCapturedWhileStopped)
     source->SetPosition(4 * kBlockBytes);
 
     ASSERT_EQ(device->Start(), 0);
-    // The old thread's final report came before the new start.
-    EXPECT_EQ(client.Names(),
-              (std::vector<std::string>{"started", "block 2048", "stopped", "stopped", "started"}));
     CaptureUpTo(4 * kBlockBytes);
     ASSERT_TRUE(client.WaitForSamples(4 * kBlockFrames));
+    // The old thread's final report came before the new start, and the new thread handed on
+    // the three blocks that were waiting in one delivery.
+    EXPECT_EQ(client.Names(), (std::vector<std::string>{"started", "block 2048", "stopped",
+                                                        "stopped", "started", "block 6144"}));
     EXPECT_EQ(client.BlockCounts(), (std::vector<unsigned>{2048, 3 * 2048}));
     EXPECT_EQ(client.Samples(), RingRange(0, 4 * kBlockFrames));
     EXPECT_EQ(calls->start.load(), 2);

@@ -1,8 +1,7 @@
 #pragma once
-// An audio file as the sound input: any format and rate libsndfile reads. Other rates are
-// resampled to 44100 Hz with libsoxr (its high quality, SOXR_HQ), several channels are
-// averaged to mono, and samples are rounded and clamped to 16 bits; a 44100 Hz mono 16-bit file
-// passes through unchanged. Whole blocks go into the ring from a thread of the source's own,
+// An audio file as the sound input, read as AudioFileReader reads it (any format and rate
+// libsndfile reads, resampled to 44100 Hz mono 16-bit). Whole blocks go into the ring from a
+// thread of the source's own,
 // either paced like a live input (one block per 2048 / 44100 s) or as fast as the device reads
 // them. In both modes the source waits rather than overwrite a block that has not been read,
 // so no block is dropped or repeated; a tail shorter than a block is dropped. Failures leave a
@@ -19,6 +18,9 @@
 #include <string>
 #include <thread>
 
+#include <vector>
+
+#include "audio/AudioFileReader.h"
 #include "audio/CaptureSource.h"
 #include "audio/RingWriter.h"
 
@@ -48,9 +50,7 @@ public:
     void Release() override;
     std::string LastError() const override;
 
-    // The lowest rate a file may have: libsoxr converts any positive rate to 44100 Hz, and
-    // libsndfile reports none above what an int holds.
-    static constexpr unsigned kLowestFileRate = 1;
+    static constexpr unsigned kLowestFileRate = AudioFileReader::kLowestFileRate;
     // What LastError says of a file at `rate` Hz, naming the rates that can be converted; empty
     // when `rate` can be.
     static std::string RateError(const std::string& path, unsigned rate);
@@ -72,12 +72,10 @@ public:
     const std::string& Path() const { return path_; }
     Pace GetPace() const { return pace_; }
     // The file's own format, known after FindInput.
-    unsigned FileSampleRate() const { return fileRate_; }
-    unsigned FileChannels() const { return fileChannels_; }
+    unsigned FileSampleRate() const { return reader_ ? reader_->FileSampleRate() : 0; }
+    unsigned FileChannels() const { return reader_ ? reader_->FileChannels() : 0; }
 
 private:
-    struct Decoder; // libsndfile and libsoxr state
-
     void Produce();
     // Waits until `ready` holds, the deadline passes or the source is released; false when
     // released.
@@ -88,14 +86,12 @@ private:
     std::string path_;
     Pace pace_;
     std::string lastError_;
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<AudioFileReader> reader_;
+    std::vector<short> block_; // the producer's
     RingWriter writer_;
     unsigned blockFrames_ = capture::kBlockFrames;
     unsigned ringBlocks_ = capture::kRingBlocks;
-    long long totalFrames_ = -1; // at 44100 Hz
     long long totalBlocks_ = -1;
-    unsigned fileRate_ = 0;
-    unsigned fileChannels_ = 0;
 
     std::thread producer_;
     std::atomic<bool> stopping_{false};

@@ -1,16 +1,12 @@
 #include "ui/NoisePrintLed.h"
 
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
-namespace {
-
-constexpr int kCapturing = 579;
-
-} // namespace
 
 NoisePrintLed::NoisePrintLed(QWidget* panel, const QPixmap& normalSkin, const QPixmap& litSkin)
-    : SkinControl(panel, QRect(594, 134, 13, 11), 0, false), dark_(Cut(normalSkin)),
+    : SkinControl(panel, layout::kNoisePrintLamp.rect, 0, false), dark_(Cut(normalSkin)),
       litPicture_(Cut(litSkin))
 {
     SetState(0);
@@ -21,7 +17,10 @@ void NoisePrintLed::SetState(int state)
     if (state < 0 || state > 2 || state == state_)
         return;
     state_ = state;
-    Show(state == 0 ? dark_ : state == 1 ? Picture(kCapturing) : litPicture_);
+    if (state == 1)
+        Show(Picture(layout::kNoisePrintCapturingPicture));
+    else
+        Show(state == 0 ? dark_ : litPicture_);
 }
 
 } // namespace cantalo::ui

@@ -267,7 +267,7 @@ inline constexpr QRect kInputThumbAtZero = Edges(2, 66, 19, 76);
 // travel beside it. Only the outline is the lever; the panel shows around it. The skin is one
 // flat colour under the travel: the levers take their background once and carry it along.
 inline constexpr Control kVolumeLeverTravel{"volume levers", Kind::Travel,
-                                            Edges(586, 205, 595, 330)};
+                                            Edges(586, 205, 595, 331)};
 inline constexpr QSize kVolumeLeverSize{9, 15};
 inline constexpr int kVolumeLeverTip = 7;
 inline constexpr std::array<QPoint, 5> kVolumeLeverOutline = {

@@ -5,19 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kFirstDigit = 335;
-constexpr int kPoint = 345;
-constexpr int kMinus = 346;
-constexpr int kTimes = 453;
-constexpr int kBlank = 451;
-constexpr int kHertz = 333;
-constexpr int kDecibels = 332;
-constexpr int kZoomWord = 452;
+constexpr int kFirstDigit = layout::kReadoutDigitPictures;
+constexpr int kPoint = layout::kReadoutPointPicture;
+constexpr int kMinus = layout::kReadoutMinusPicture;
+constexpr int kTimes = layout::kReadoutTimesPicture;
+constexpr int kBlank = layout::kReadoutBlankPicture;
+constexpr int kHertz = layout::kReadoutHertzPicture;
+constexpr int kDecibels = layout::kReadoutDecibelsPicture;
+constexpr int kZoomWord = layout::kReadoutZoomPicture;
 
 // Largest values the readouts have digits for; a frequency past them shows its last digits.
 constexpr double kTopFrequency = 9999.99;

@@ -19,10 +19,10 @@ EffectMeter::EffectMeter(QWidget* panel, const QRect& rect, const QColor& marker
     Clear();
 }
 
-int EffectMeter::MarkerRow(int value)
+int EffectMeter::MarkerRow(int value) const
 {
     const double v = std::clamp(value, 0, kMaxValue);
-    return static_cast<int>((1.0 - v / kMaxValue) * kHeight);
+    return static_cast<int>((1.0 - v / kMaxValue) * height());
 }
 
 void EffectMeter::SetValue(int value)

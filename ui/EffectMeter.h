@@ -13,17 +13,15 @@ class EffectMeter : public SkinControl
     Q_OBJECT
 
 public:
-    static constexpr int kHeight = 66;
-
     EffectMeter(QWidget* panel, const QRect& rect, const QColor& marker, const QPixmap& normalSkin);
 
     void SetValue(int value);
     void Clear();
 
-    // The marker's top row for a value.
-    static int MarkerRow(int value);
-
 private:
+    // The marker's top row for a value.
+    int MarkerRow(int value) const;
+
     QPixmap background_;
     QColor marker_;
     int shown_ = -1; // the value shown, -1 none

@@ -5,25 +5,21 @@
 #include <cmath>
 
 #include "ui/NoteFacts.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kFirstDigit = 356;
-constexpr int kPoint = 366;
-constexpr int kHertz = 367;
-constexpr int kBlank = 446;
-
 int Digit(long long value)
 {
-    return kFirstDigit + static_cast<int>(value % 10);
+    return layout::kFrequencyDigitPictures + static_cast<int>(value % 10);
 }
 
 } // namespace
 
 FrequencyReadout::FrequencyReadout(QWidget* panel, const QPixmap& normalSkin)
-    : SkinControl(panel, QRect(240, 96, 66, 15), 0, false), background_(Cut(normalSkin))
+    : SkinControl(panel, layout::kNoteFrequency.rect, 0, false), background_(Cut(normalSkin))
 {
     Clear();
 }
@@ -36,14 +32,15 @@ DigitReadout::Layout FrequencyReadout::Layout(int note)
     const double f = notes::NominalFrequency(note) + 0.005;
     const auto whole = static_cast<long long>(f);
     const auto hundredths = static_cast<long long>(f * 100);
+    constexpr int kBlank = layout::kFrequencyBlankPicture;
     return {{0, f < 1000 ? kBlank : Digit(whole / 1000)},
             {8, f < 100 ? kBlank : Digit(whole / 100)},
             {16, f < 10 ? kBlank : Digit(whole / 10)},
             {24, Digit(whole)},
-            {32, kPoint},
+            {32, layout::kFrequencyPointPicture},
             {36, Digit(static_cast<long long>(f * 10))},
             {44, Digit(hundredths)},
-            {54, kHertz}};
+            {54, layout::kFrequencyHertzPicture}};
 }
 
 void FrequencyReadout::SetNote(int note)

@@ -3,20 +3,20 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/Commands.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kFrames = 713;
 constexpr int kPage = 7;
-constexpr int kThumbBottomAtZero = 76; // the thumb is 10 rows high and moves a row a level
+constexpr QRect kThumbAtZero = layout::kInputThumbAtZero;
+constexpr int kCentreAtZero = kThumbAtZero.top() + kThumbAtZero.height() / 2;
 
 } // namespace
 
 InputLevelLever::InputLevelLever(QWidget* panel, Request request)
-    : SkinControl(panel, QRect(623, 226, 20, 79), commands::kInputLevelLever, true),
+    : SkinControl(panel, layout::kInputLever.rect, layout::kInputLever.command, true),
       request_(std::move(request))
 {
     SetLevel(0);
@@ -24,19 +24,18 @@ InputLevelLever::InputLevelLever(QWidget* panel, Request request)
 
 QRect InputLevelLever::Thumb() const
 {
-    return QRect(QPoint(2, kThumbBottomAtZero - 10 - level_),
-                 QPoint(18, kThumbBottomAtZero - 1 - level_));
+    return kThumbAtZero.translated(0, -level_);
 }
 
 int InputLevelLever::ThumbCentre() const
 {
-    return kThumbBottomAtZero - 5 - level_;
+    return kCentreAtZero - level_;
 }
 
 void InputLevelLever::SetLevel(int level)
 {
     level_ = level;
-    Show(PictureFrame(kFrames, level));
+    Show(PictureFrame(layout::kInputLeverPicture, level));
 }
 
 void InputLevelLever::mousePressEvent(QMouseEvent* event)
@@ -57,7 +56,7 @@ void InputLevelLever::mousePressEvent(QMouseEvent* event)
 void InputLevelLever::mouseMoveEvent(QMouseEvent* event)
 {
     if (dragging_)
-        request_(kThumbBottomAtZero - 5 - grab_ - event->position().toPoint().y());
+        request_(kCentreAtZero - grab_ - event->position().toPoint().y());
 }
 
 void InputLevelLever::mouseReleaseEvent(QMouseEvent* event)

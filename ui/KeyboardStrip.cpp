@@ -3,20 +3,20 @@
 #include <QPainter>
 
 #include "ui/NoteFacts.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kStrip = 315;
-constexpr int kLitRows = 22;
-constexpr int kBlackKeyOffset = -4; // a black key straddles the white keys' edge
 // Lit keys by shape: black; black key on the right; on both sides; on the left; the top C.
-constexpr int kLitKeys[] = {317, 321, 325, 329, 455};
+constexpr int kLitKeys[] = {layout::kLitBlackKeyPicture, layout::kLitKeyBlackRightPicture,
+                            layout::kLitKeyBlackBothPicture, layout::kLitKeyBlackLeftPicture,
+                            layout::kLitTopCPicture};
 
 } // namespace
 
-KeyboardStrip::KeyboardStrip(QWidget* panel) : SkinControl(panel, QRect(90, 310, 467, 25), 0, false)
+KeyboardStrip::KeyboardStrip(QWidget* panel) : SkinControl(panel, layout::kKeyboard.rect, 0, false)
 {
     Clear();
 }
@@ -26,8 +26,8 @@ KeyboardStrip::Key KeyboardStrip::KeyOf(int note)
     if (note < notes::kLowestKey || note > notes::kHighestKey)
         return {};
     const int shape = notes::KeyShape(note);
-    const int x = kKeyWidth * notes::WhiteKeysBelow(note);
-    return {shape == 0 ? x + kBlackKeyOffset : x, kLitKeys[shape]};
+    const int x = layout::kWhiteKeyWidth * notes::WhiteKeysBelow(note);
+    return {shape == 0 ? x + layout::kBlackKeyOffset : x, kLitKeys[shape]};
 }
 
 void KeyboardStrip::SetNote(int note)
@@ -37,12 +37,12 @@ void KeyboardStrip::SetNote(int note)
         return;
     lit_ = key;
     drawn_ = true;
-    Work() = Picture(kStrip);
+    Work() = Picture(layout::kKeyboardPicture);
     if (key.resource != 0) {
         // The picture's own columns only: a black key is narrower than its cell.
         const QPixmap picture = Picture(key.resource);
         QPainter painter(&Work());
-        painter.drawPixmap(key.x, 0, picture, 0, 0, picture.width(), kLitRows);
+        painter.drawPixmap(key.x, 0, picture, 0, 0, picture.width(), layout::kLitKeyRows);
     }
     update();
 }

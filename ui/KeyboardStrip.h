@@ -11,8 +11,6 @@ class KeyboardStrip : public SkinControl
     Q_OBJECT
 
 public:
-    static constexpr int kKeyWidth = 9; // white keys, 52 of them side by side
-
     explicit KeyboardStrip(QWidget* panel);
 
     void SetNote(int note);

@@ -5,21 +5,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/PresetSettings.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kEmptyMeter = 670;
-constexpr int kActiveBar = 672;
-constexpr int kInactiveBar = 669;
-constexpr int kWidth = 7;
+constexpr int kWidth = layout::kLevelMeter.rect.width();
 constexpr int kBarLeft = 1;
 constexpr int kBarWidth = 5;
 constexpr int kBarBottom = 110;                       // the lowest row a bar fills
 constexpr double kRowsPerDecibel = 0.509090909090909; // 112 rows for 220 dB
 constexpr double kBottomDecibels = -220.0;
 const QColor kMarkColour(216, 239, 239);
+
+// The meter's rows are the volume levers' positions, which presets store.
+static_assert(LevelMeter::kTop == presets::kTopLevelPosition);
+static_assert(LevelMeter::kTop + LevelMeter::kRows - 1 == presets::kBottomLevelPosition);
 
 int Row(int position)
 {
@@ -28,8 +30,7 @@ int Row(int position)
 
 } // namespace
 
-LevelMeter::LevelMeter(QWidget* panel)
-    : SkinControl(panel, QRect(579, kTop, kWidth, kRows), 0, false)
+LevelMeter::LevelMeter(QWidget* panel) : SkinControl(panel, layout::kLevelMeter.rect, 0, false)
 {
     Clear();
 }
@@ -44,7 +45,7 @@ void LevelMeter::SetMarks(int maxPosition, int onsetPosition, int minPosition)
 
 void LevelMeter::SetLevel(double decibels)
 {
-    Work() = Picture(kEmptyMeter);
+    Work() = Picture(layout::kMeterEmptyPicture);
     QPainter painter(&Work());
     // The comparisons are false for a level that is not a number: no bar.
     if (decibels > kBottomDecibels && decibels < 0) {
@@ -55,11 +56,11 @@ void LevelMeter::SetLevel(double decibels)
                                    kBarBottom - first + 1);
         };
         if (r >= minRow_) {
-            fill(kInactiveBar, r + 1);
+            fill(layout::kMeterInactiveBarPicture, r + 1);
         } else {
-            fill(kActiveBar, r + 1);
+            fill(layout::kMeterActiveBarPicture, r + 1);
             // Below the minimum mark the bar is always inactive.
-            fill(kInactiveBar, minRow_);
+            fill(layout::kMeterInactiveBarPicture, minRow_);
         }
     }
     painter.setPen(kMarkColour);

@@ -3,6 +3,7 @@
 // below the minimum volume mark drawn inactive, with the three volume levers' marks across it.
 // A level of 0 dB or more, of -220 dB or less, or that is not a number draws no bar.
 
+#include "ui/PanelLayout.h"
 #include "ui/SkinControl.h"
 
 namespace cantalo::ui {
@@ -12,8 +13,8 @@ class LevelMeter : public SkinControl
     Q_OBJECT
 
 public:
-    static constexpr int kTop = 212; // the panel's y of the meter's first row
-    static constexpr int kRows = 112;
+    static constexpr int kTop = layout::kLevelMeter.rect.top(); // the panel's y of the first row
+    static constexpr int kRows = layout::kLevelMeter.rect.height();
 
     explicit LevelMeter(QWidget* panel);
 

@@ -20,7 +20,7 @@
 #include "ui/OctaveWheel.h"
 #include "ui/OnsetKnob.h"
 #include "ui/OttavaMark.h"
-#include "ui/PanelButtons.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 #include "ui/PowerSwitch.h"
 #include "ui/ScopeDisplay.h"
@@ -43,7 +43,7 @@ MainPanelWidget::MainPanelWidget(MessagePresenter& messages, AppSettings& settin
                                  PanelServices services, QWidget* parent)
     : QWidget(parent)
 {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(layout::kWidth, layout::kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     // The logic first (its defaults and the converter), then the skins and the controls, then
@@ -86,24 +86,24 @@ void MainPanelWidget::CreateControls()
     c.keyboard = new KeyboardStrip(this);
     c.noteRange = new NoteRangeBar(this, skin);
     c.levelMeter = new LevelMeter(this);
-    c.bendMeter = new EffectMeter(this, QRect(357, 80, 7, 66), kRedMarker, skin);
-    c.volumeMeter = new EffectMeter(this, QRect(410, 80, 7, 66), kBlueMarker, skin);
-    c.brightnessMeter = new EffectMeter(this, QRect(462, 80, 7, 66), kRedMarker, skin);
+    c.bendMeter = new EffectMeter(this, layout::kBendMeter.rect, kRedMarker, skin);
+    c.volumeMeter = new EffectMeter(this, layout::kVolumeMeter.rect, kBlueMarker, skin);
+    c.brightnessMeter = new EffectMeter(this, layout::kBrightnessMeter.rect, kRedMarker, skin);
     c.ottava = new OttavaMark(this, skin);
     c.staffNote = new StaffNote(this, skin);
     c.noteFrequency = new FrequencyReadout(this, skin);
     c.noteName = new NoteNameDisplay(this, skin);
     c.octaveDigit = new OctaveDigit(this, skin);
     c.noisePrintLamp = new NoisePrintLed(this, skin, litSkin_);
-    c.frequency = new DigitReadout(this, QRect(250, 210, 78, 10), skin);
-    c.level = new DigitReadout(this, QRect(500, 210, 70, 10), skin);
-    const auto lamp = [this, &skin](int left) {
-        return new LedIndicator(this, QRect(left, 59, 13, 15), skin, litSkin_);
+    c.frequency = new DigitReadout(this, layout::kFrequencyReadout.rect, skin);
+    c.level = new DigitReadout(this, layout::kLevelReadout.rect, skin);
+    const auto lamp = [this, &skin](const layout::Control& place) {
+        return new LedIndicator(this, place.rect, skin, litSkin_);
     };
-    c.bendLamp = lamp(354);
-    c.volumeLamp = lamp(406);
-    c.brightnessLamp = lamp(459);
-    c.onsetLamp = lamp(506);
+    c.bendLamp = lamp(layout::kBendLamp);
+    c.volumeLamp = lamp(layout::kVolumeLamp);
+    c.brightnessLamp = lamp(layout::kBrightnessLamp);
+    c.onsetLamp = lamp(layout::kOnsetLamp);
     c.zoomKnob = new ZoomKnob(this, [this](int command) { RunCommand(command); });
     c.onsetKnob = new OnsetKnob(this, [&panel](int step) { panel.MoveOnsetSensitivity(step); });
     c.inputLevel = new InputLevelLever(this, [&panel](int level) { panel.SetInputLevel(level); });
@@ -133,13 +133,13 @@ void MainPanelWidget::CreateControls()
 
 void MainPanelWidget::CreateButtons()
 {
-    for (const PanelButton& b : kPanelButtons) {
-        const QRect rect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1));
-        const auto fire = [this](int command) { RunCommand(command); };
-        SkinButton* button = b.push ? new SkinPushButton(this, rect, b.command, fire)
-                                    : new SkinButton(this, rect, b.command, fire);
+    const auto fire = [this](int command) { RunCommand(command); };
+    for (const layout::Control* b : layout::kButtons) {
+        SkinButton* button = b->kind == layout::Kind::PushButton
+                                 ? new SkinPushButton(this, b->rect, b->command, fire)
+                                 : new SkinButton(this, b->rect, b->command, fire);
         button->TakeSkins(normalSkin_, litSkin_);
-        buttons_[b.command] = button;
+        buttons_[b->command] = button;
     }
 }
 
@@ -157,11 +157,10 @@ void MainPanelWidget::CreateAgain()
 
 void MainPanelWidget::CreateTextWindows()
 {
-    // As for the buttons, the right and bottom edges lie outside the window.
     instrumentWindow_ =
-        new TextWindow(this, QRect(QPoint(355, 33), QPoint(472, 44)),
+        new TextWindow(this, layout::kInstrumentName.rect,
                        [this](const QPoint& at) { emit InstrumentMenuRequested(at); });
-    presetWindow_ = new TextWindow(this, QRect(QPoint(595, 43), QPoint(658, 55)),
+    presetWindow_ = new TextWindow(this, layout::kPresetName.rect,
                                    [this](const QPoint& at) { emit PresetMenuRequested(at); });
     instrumentWindow_->TakeSkin(normalSkin_);
     presetWindow_->TakeSkin(normalSkin_);

@@ -1,7 +1,8 @@
 #pragma once
 // The panel as the user sees it: a fixed 675 x 343 surface painted from the normal skin, with
-// the skinned controls on it, over the panel's logic (app/MainPanel), which it shows through
-// PanelView. Until a control of its own exists, the skin shows where it stands.
+// the skinned controls on it where the panel's table (ui/PanelLayout.h) places them, over the
+// panel's logic (app/MainPanel), which it shows through PanelView. Until a control of its own
+// exists, the skin shows where it stands.
 
 #include <QPixmap>
 #include <QWidget>
@@ -43,9 +44,6 @@ class MainPanelWidget : public QWidget, public PanelView
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 675;
-    static constexpr int kHeight = 343;
-
     MainPanelWidget(MessagePresenter& messages, AppSettings& settings, PanelServices services = {},
                     QWidget* parent = nullptr);
     ~MainPanelWidget() override;

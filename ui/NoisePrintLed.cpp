@@ -1,16 +1,12 @@
 #include "ui/NoisePrintLed.h"
 
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
-namespace {
-
-constexpr int kCapturing = 579;
-
-} // namespace
 
 NoisePrintLed::NoisePrintLed(QWidget* panel, const QPixmap& normalSkin, const QPixmap& litSkin)
-    : SkinControl(panel, QRect(594, 134, 13, 11), 0, false), dark_(Cut(normalSkin)),
+    : SkinControl(panel, layout::kNoisePrintLamp.rect, 0, false), dark_(Cut(normalSkin)),
       litPicture_(Cut(litSkin))
 {
     SetState(NoisePrintLamp::kOff);
@@ -26,7 +22,7 @@ void NoisePrintLed::SetState(NoisePrintLamp state)
         Show(dark_);
         break;
     case NoisePrintLamp::kCapturing:
-        Show(Picture(kCapturing));
+        Show(Picture(layout::kNoisePrintCapturingPicture));
         break;
     case NoisePrintLamp::kCaptured:
         Show(litPicture_);

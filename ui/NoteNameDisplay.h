@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "ui/PanelLayout.h"
 #include "ui/SkinControl.h"
 
 namespace cantalo::ui {
@@ -15,7 +16,7 @@ class NoteNameDisplay : public SkinControl
     Q_OBJECT
 
 public:
-    static constexpr int kStyles = 8;
+    static constexpr int kStyles = layout::kNamingStyleCount;
 
     NoteNameDisplay(QWidget* panel, const QPixmap& normalSkin);
 

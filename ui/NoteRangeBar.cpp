@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-#include "ui/KeyboardStrip.h"
+#include "ui/PanelLayout.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kWidth = 467;
-constexpr int kHeight = 8;
+constexpr int kWidth = layout::kRangeBar.rect.width();
+constexpr int kHeight = layout::kRangeBar.rect.height();
 const QColor kFrameColour(222, 247, 247);
 const QColor kFillColour(140, 190, 206);
 
@@ -21,14 +21,14 @@ void Frame(QPainter& painter, int left, int right)
 } // namespace
 
 NoteRangeBar::NoteRangeBar(QWidget* panel, const QPixmap& normalSkin)
-    : SkinControl(panel, QRect(90, 300, kWidth, kHeight), 0, false), background_(Cut(normalSkin))
+    : SkinControl(panel, layout::kRangeBar.rect, 0, false), background_(Cut(normalSkin))
 {
     Show(background_);
 }
 
 void NoteRangeBar::SetRange(int lowKey, int highKey)
 {
-    constexpr int kKey = KeyboardStrip::kKeyWidth;
+    constexpr int kKey = layout::kWhiteKeyWidth;
     Work() = background_;
     QPainter painter(&Work());
     painter.setPen(kFrameColour);

@@ -3,33 +3,22 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kArrow = 667;
-constexpr int kTop = 291;
-constexpr int kWidth = 15;
-constexpr int kHeight = 9;
-constexpr int kKeyWidth = 9;
-constexpr int kDragPixels = 9; // a step when the pointer is more than a key away
+constexpr int kTop = layout::kNoteLeverTravel.rect.top();
+constexpr int kDragPixels = layout::kWhiteKeyWidth; // a step when more than a key away
 constexpr int kTooltips[] = {32838, 32839};
-
-// The lever's left edge over white key `index`: the lowest lever at the key's left side, the
-// highest at its right, both kept inside the keyboard.
-int LeftOf(NoteRangeLever::Kind kind, int index)
-{
-    if (kind == NoteRangeLever::kLowest)
-        return index == 0 ? 83 : kKeyWidth * index + 82;
-    return index == 51 ? 549 : kKeyWidth * index + 91;
-}
 
 } // namespace
 
 NoteRangeLever::NoteRangeLever(QWidget* panel, Kind kind, const QPixmap& normalSkin, Calls calls)
-    : SkinControl(panel, QRect(83, kTop, kWidth, kHeight), kTooltips[kind], true), kind_(kind),
-      skin_(normalSkin), calls_(std::move(calls))
+    : SkinControl(panel, QRect(layout::kNoteLeverTravel.rect.topLeft(), layout::kNoteLeverSize),
+                  kTooltips[kind], true),
+      kind_(kind), skin_(normalSkin), calls_(std::move(calls))
 {}
 
 void NoteRangeLever::SetIndex(int index)
@@ -37,11 +26,11 @@ void NoteRangeLever::SetIndex(int index)
     if (index == index_)
         return;
     index_ = index;
-    move(LeftOf(kind_, index), kTop);
+    move(layout::NoteLeverLeft(kind_ == kHighest, index), kTop);
     Work() = Cut(skin_);
     {
         QPainter painter(&Work());
-        painter.drawPixmap(0, 0, Picture(kArrow));
+        painter.drawPixmap(0, 0, Picture(layout::kNoteLeverPicture));
     }
     update();
 }

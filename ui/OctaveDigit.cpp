@@ -1,24 +1,20 @@
 #include "ui/OctaveDigit.h"
 
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
-namespace {
-
-constexpr int kFirstDigit = 377; // 0 to 8
-constexpr int kBlank = 386;
-
-} // namespace
 
 OctaveDigit::OctaveDigit(QWidget* panel, const QPixmap& normalSkin)
-    : SkinControl(panel, QRect(285, 70, 14, 20), 0, false), background_(Cut(normalSkin))
+    : SkinControl(panel, layout::kNoteOctave.rect, 0, false), background_(Cut(normalSkin))
 {
     Clear();
 }
 
 int OctaveDigit::Glyph(int note)
 {
-    return note >= 12 && note <= 119 ? kFirstDigit + note / 12 - 1 : kBlank;
+    return note >= 12 && note <= 119 ? layout::kOctaveDigitPictures + note / 12 - 1
+                                     : layout::kOctaveBlankPicture;
 }
 
 void OctaveDigit::SetNote(int note)

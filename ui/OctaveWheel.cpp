@@ -6,14 +6,14 @@
 
 #include <cstdlib>
 
-#include "app/Commands.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-// Digits 0 to 9, then plus and minus, 10 by 12 each.
-constexpr int kGlyphs = 741;
+// Frames of the glyph strip: digits 0 to 9, then plus and minus.
+constexpr int kGlyphs = layout::kOctaveWheelPicture;
 constexpr int kPlus = 10;
 constexpr int kMinus = 11;
 constexpr int kDigitLeft = 11;
@@ -21,7 +21,7 @@ constexpr int kDigitLeft = 11;
 } // namespace
 
 OctaveWheel::OctaveWheel(QWidget* panel, const QPixmap& normalSkin, Calls calls)
-    : SkinControl(panel, QRect(517, 34, 20, 11), commands::kOctaveWheel, true),
+    : SkinControl(panel, layout::kOctaveWheel.rect, layout::kOctaveWheel.command, true),
       background_(Cut(normalSkin)), calls_(std::move(calls))
 {
     ShowOctave(0);

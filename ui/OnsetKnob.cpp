@@ -5,26 +5,25 @@
 
 #include <algorithm>
 
-#include "app/Commands.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kFrames = 712;
 constexpr int kDragPixels = 3; // a step every 3 pixels
 constexpr int kMostStepsPerTurn = 2;
 
 } // namespace
 
 OnsetKnob::OnsetKnob(QWidget* panel, Turn turn)
-    : SkinControl(panel, QRect(517, 78, 25, 22), commands::kOnsetKnob, true),
+    : SkinControl(panel, layout::kOnsetKnob.rect, layout::kOnsetKnob.command, true),
       turn_(std::move(turn)), drag_(kDragPixels)
 {}
 
 void OnsetKnob::SetFrame(int sensitivity)
 {
-    Show(PictureFrame(kFrames, sensitivity));
+    Show(PictureFrame(layout::kOnsetKnobPicture, sensitivity));
 }
 
 void OnsetKnob::mousePressEvent(QMouseEvent* event)

@@ -2,31 +2,23 @@
 
 #include <QPainter>
 
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kWidth = 69;
-constexpr int kHeight = 13;
-
-// Each line's picture and the part of it drawn.
-struct LinePicture
-{
-    int resource;
-    QRect part;
-};
-constexpr LinePicture kBassa{723, {6, 4, 61, 7}};
-constexpr LinePicture kOctave{722, {28, 2, 40, 10}};
-constexpr LinePicture kTwoOctaves{720, {23, 2, 45, 9}};
+// The mark over the treble staff and under the bass staff.
+constexpr QRect kAbove = layout::kOttavaHigh.rect;
+constexpr QRect kBelow = layout::kOttavaLow.rect;
 
 } // namespace
 
 OttavaMark::OttavaMark(QWidget* panel, const QPixmap& normalSkin)
-    : SkinControl(panel, QRect(kLeft, kTopAbove, kWidth, kHeight), 0, false)
+    : SkinControl(panel, kAbove, 0, false)
 {
-    above_ = normalSkin.copy(kLeft, kTopAbove, kWidth, kHeight);
-    below_ = normalSkin.copy(kLeft, kTopBelow, kWidth, kHeight);
+    above_ = normalSkin.copy(kAbove);
+    below_ = normalSkin.copy(kBelow);
     Clear();
 }
 
@@ -48,19 +40,21 @@ void OttavaMark::SetNote(int note)
     lastNote_ = note;
     const int line = Line(note);
     const bool below = line == 1;
-    move(kLeft, below ? kTopBelow : kTopAbove);
+    move((below ? kBelow : kAbove).topLeft());
     Work() = below ? below_ : above_;
     if (line != 0) {
-        const LinePicture& picture = line == 1 ? kBassa : line == 2 ? kOctave : kTwoOctaves;
+        const layout::OttavaLine& picture = line == 1   ? layout::kOttavaBassa
+                                            : line == 2 ? layout::kOttava8va
+                                                        : layout::kOttava15va;
         QPainter painter(&Work());
-        painter.drawPixmap(QPoint(0, 0), Picture(picture.resource), picture.part);
+        painter.drawPixmap(QPoint(0, 0), Picture(picture.picture), picture.part);
     }
     update();
 }
 
 void OttavaMark::Clear()
 {
-    move(kLeft, kTopAbove);
+    move(kAbove.topLeft());
     Show(above_);
     lastNote_ = -1;
 }

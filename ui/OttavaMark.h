@@ -12,10 +12,6 @@ class OttavaMark : public SkinControl
     Q_OBJECT
 
 public:
-    static constexpr int kLeft = 135;
-    static constexpr int kTopAbove = 15;  // over the treble staff
-    static constexpr int kTopBelow = 160; // under the bass staff
-
     OttavaMark(QWidget* panel, const QPixmap& normalSkin);
 
     void SetNote(int note);

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/Commands.h"
+#include "ui/PanelLayout.h"
 
 namespace cantalo::ui {
 namespace {
@@ -14,7 +14,7 @@ constexpr int kDragPixels = 5;
 
 PowerSwitch::PowerSwitch(QWidget* panel, const QPixmap& normalSkin, const QPixmap& litSkin,
                          Turn turn)
-    : SkinControl(panel, QRect(24, 94, 22, 54), commands::kPowerSwitch, true),
+    : SkinControl(panel, layout::kPowerSwitch.rect, layout::kPowerSwitch.command, true),
       onPicture_(Cut(normalSkin)), offPicture_(Cut(litSkin)), turn_(std::move(turn))
 {
     SetState(false);
@@ -22,7 +22,7 @@ PowerSwitch::PowerSwitch(QWidget* panel, const QPixmap& normalSkin, const QPixma
 
 QRect PowerSwitch::Thumb() const
 {
-    return on_ ? QRect(QPoint(2, 2), QPoint(20, 38)) : QRect(QPoint(2, 16), QPoint(20, 52));
+    return on_ ? layout::kSwitchThumbOn : layout::kSwitchThumbOff;
 }
 
 void PowerSwitch::SetState(bool on)

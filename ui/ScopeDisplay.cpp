@@ -60,8 +60,8 @@ QPen TracePen()
 } // namespace
 
 ScopeDisplay::ScopeDisplay(QWidget* panel, const QPixmap& normalSkin)
-    : SkinControl(panel, QRect(90, 220, kWidth, kHeight), 0, false), background_(Cut(normalSkin)),
-      zoomReadout_(new DigitReadout(panel, QRect(100, 210, 54, 10), normalSkin))
+    : SkinControl(panel, layout::kScope.rect, 0, false), background_(Cut(normalSkin)),
+      zoomReadout_(new DigitReadout(panel, layout::kZoomReadout.rect, normalSkin))
 {
     Clear();
 }

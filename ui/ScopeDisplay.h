@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/DisplayUpdate.h"
+#include "ui/PanelLayout.h"
 #include "ui/SkinControl.h"
 
 namespace cantalo::ui {
@@ -19,8 +20,8 @@ class ScopeDisplay : public SkinControl
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 467;
-    static constexpr int kHeight = 67;
+    static constexpr int kWidth = layout::kScope.rect.width();
+    static constexpr int kHeight = layout::kScope.rect.height();
     static constexpr int kColumns = 512;
 
     ScopeDisplay(QWidget* panel, const QPixmap& normalSkin);

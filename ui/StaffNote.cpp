@@ -3,24 +3,23 @@
 #include <QPainter>
 
 #include "ui/NoteFacts.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
 // The strip of signs: sharp, flat, the note head and a blank, 12 pixels each.
-constexpr int kSigns = 726;
+constexpr int kSigns = layout::kStaffNotePicture;
 constexpr int kSharpFrame = 0;
 constexpr int kFlatFrame = 1;
 constexpr int kHeadFrame = 2;
 constexpr int kCellWidth = 12;
-constexpr int kWidth = 24;
-constexpr int kHeight = 22;
 
 } // namespace
 
 StaffNote::StaffNote(QWidget* panel, const QPixmap& normalSkin)
-    : SkinControl(panel, QRect(kLeft, kLowestTop, kWidth, kHeight), 0, false), skin_(normalSkin)
+    : SkinControl(panel, layout::kStaffNote.rect, 0, false), skin_(normalSkin)
 {
     Clear();
 }
@@ -61,7 +60,7 @@ void StaffNote::Clear()
 
 void StaffNote::MoveTo(int step)
 {
-    move(kLeft, kLowestTop - kPixelsPerStep * step);
+    move(layout::kStaffNote.rect.left(), layout::StaffNoteTop(step));
     Work() = Cut(skin_);
 }
 

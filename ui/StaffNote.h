@@ -12,10 +12,6 @@ class StaffNote : public SkinControl
     Q_OBJECT
 
 public:
-    static constexpr int kLeft = 185;
-    static constexpr int kLowestTop = 147; // the top at step 0
-    static constexpr int kPixelsPerStep = 4;
-
     StaffNote(QWidget* panel, const QPixmap& normalSkin);
 
     void SetHalfNoteMode(int mode) { halfNoteMode_ = mode; }

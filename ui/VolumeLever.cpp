@@ -7,29 +7,27 @@
 #include <QRegion>
 #include <QWheelEvent>
 
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kLeft = 586;
-constexpr int kWidth = 9;
-constexpr int kHeight = 15;
-constexpr int kCentre = 7; // the arrow's tip row
-constexpr int kArrow = 671;
-constexpr int kOnsetArrow = 4061;
+constexpr int kLeft = layout::kVolumeLeverTravel.rect.left();
 constexpr int kTooltips[] = {32835, 32836, 32837};
 
 } // namespace
 
 VolumeLever::VolumeLever(QWidget* panel, Kind kind, const QPixmap& normalSkin, Calls calls)
-    : SkinControl(panel, QRect(kLeft, 247 - kCentre, kWidth, kHeight), kTooltips[kind], true),
-      skin_(normalSkin), arrow_(Picture(kind == kOnset ? kOnsetArrow : kArrow)),
+    : SkinControl(panel,
+                  QRect(QPoint(kLeft, layout::VolumeLeverTop(247)), layout::kVolumeLeverSize),
+                  kTooltips[kind], true),
+      skin_(normalSkin),
+      arrow_(Picture(kind == kOnset ? layout::kOnsetLeverPicture : layout::kVolumeLeverPicture)),
       calls_(std::move(calls))
 {
-    // The arrow's outline, tip at the left.
-    const QPolygon outline({{0, 7}, {7, 0}, {9, 0}, {9, 15}, {7, 14}});
-    setMask(QRegion(outline, Qt::WindingFill));
+    const auto& outline = layout::kVolumeLeverOutline;
+    setMask(QRegion(QPolygon(QList<QPoint>(outline.begin(), outline.end())), Qt::WindingFill));
 }
 
 void VolumeLever::SetPosition(int position)
@@ -37,7 +35,7 @@ void VolumeLever::SetPosition(int position)
     if (position == position_)
         return;
     position_ = position;
-    move(kLeft, position - kCentre);
+    move(kLeft, layout::VolumeLeverTop(position));
     Work() = Cut(skin_);
     {
         QPainter painter(&Work());

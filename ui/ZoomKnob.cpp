@@ -5,16 +5,15 @@
 
 #include <array>
 
-#include "app/Commands.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 namespace cantalo::ui {
 namespace {
 
-constexpr int kFrames = 711;
 constexpr int kDragPixels = 5;
 // The knob's positions, anticlockwise to clockwise.
-constexpr std::array<int, 8> kZooms = {0, 1, 2, 4, 8, 16, 32, 64};
+constexpr std::array<int, layout::kZoomKnobPositions> kZooms = {0, 1, 2, 4, 8, 16, 32, 64};
 
 int PositionOf(int zoom)
 {
@@ -26,14 +25,14 @@ int PositionOf(int zoom)
 
 int CommandOf(int position)
 {
-    return position == 0 ? commands::kAutoZoom : commands::kZoom1 + position - 1;
+    return layout::kZoomMarks[static_cast<std::size_t>(position)].command;
 }
 
 } // namespace
 
 ZoomKnob::ZoomKnob(QWidget* panel, Run run)
-    : SkinControl(panel, QRect(28, 267, 25, 22), commands::kZoomKnob, true), run_(std::move(run)),
-      drag_(kDragPixels)
+    : SkinControl(panel, layout::kZoomKnob.rect, layout::kZoomKnob.command, true),
+      run_(std::move(run)), drag_(kDragPixels)
 {
     SetZoom(0);
 }
@@ -44,7 +43,7 @@ void ZoomKnob::SetZoom(int zoom)
     if (position < 0)
         return;
     zoom_ = zoom;
-    Show(PictureFrame(kFrames, position));
+    Show(PictureFrame(layout::kZoomKnobPicture, position));
 }
 
 void ZoomKnob::Step(int direction)

@@ -7,6 +7,8 @@ add_library(orc_ui_picture_table STATIC
     ${CMAKE_CURRENT_LIST_DIR}/PictureLayout.cpp
 )
 target_include_directories(orc_ui_picture_table PUBLIC ${PROJECT_SOURCE_DIR})
+# The panel's table of rectangles (ui/PanelLayout.h) sizes the pictures from QRect.
+target_link_libraries(orc_ui_picture_table PUBLIC Qt6::Core)
 
 # orc_ui_pictures: the pictures themselves; Picture() registers the resources on first use.
 add_library(orc_ui_pictures STATIC

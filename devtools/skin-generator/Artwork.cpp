@@ -1,11 +1,14 @@
 #include "Artwork.h"
 
-#include "PanelLayout.h"
+#include "ui/PanelLayout.h"
 #include "ui/PictureLayout.h"
 
 #include <QPainter>
 
 namespace cantalo::skin {
+
+namespace layout = ui::layout;
+
 namespace {
 
 // Values the skins show under the knobs and the slider before the panel sets them.
@@ -41,9 +44,12 @@ Artwork DrawArtwork()
 
     for (const int skin : {ui::kNormalSkin, ui::kLitSkin}) {
         QImage& image = art[skin];
-        PlaceFrame(image, art.at(712), kOnsetKnob.rect, kOnsetKnobDefault);
-        PlaceFrame(image, art.at(711), kZoomKnob.rect, kZoomKnobDefault);
-        PlaceFrame(image, art.at(713), kInputLever.rect, kInputLevelDefault);
+        PlaceFrame(image, art.at(layout::kOnsetKnobPicture), layout::kOnsetKnob.rect,
+                   kOnsetKnobDefault);
+        PlaceFrame(image, art.at(layout::kZoomKnobPicture), layout::kZoomKnob.rect,
+                   kZoomKnobDefault);
+        PlaceFrame(image, art.at(layout::kInputLeverPicture), layout::kInputLever.rect,
+                   kInputLevelDefault);
     }
     return art;
 }

@@ -3,7 +3,7 @@
 
 #include "Artwork.h"
 #include "Look.h"
-#include "PanelLayout.h"
+#include "ui/PanelLayout.h"
 
 #include <QPainterPath>
 #include <QPolygon>
@@ -14,6 +14,9 @@
 #include <numbers>
 
 namespace cantalo::skin {
+
+namespace layout = ui::layout;
+
 namespace {
 
 // Row of the first dot of a readout character in its 10-pixel cell.
@@ -26,11 +29,6 @@ QImage ReadoutCell(int width, const QString& text, int x)
     DrawDotText(cell, x, kReadoutTop, text, kTrace, kScreen, cell.rect());
     return cell;
 }
-
-// The volume levers' outline; the lever clips its window to it, so the picture fills exactly
-// the pixels inside.
-const QPolygon kVolumeArrow({QPoint(0, 7), QPoint(7, 0), QPoint(9, 0), QPoint(9, 15),
-                             QPoint(7, 14)});
 
 // An arrow over a transparent picture: every pixel of region gets the body colour, shaded
 // from light on the upper left to dark on the lower right, with a darker rim.
@@ -111,15 +109,15 @@ QImage NewPicture(int width, int height, bool transparent)
 void DrawReadoutGlyphs(Artwork& art)
 {
     for (int d = 0; d <= 9; ++d) {
-        art[335 + d] = ReadoutCell(8, QString::number(d), 1);
+        art[layout::kReadoutDigitPictures + d] = ReadoutCell(8, QString::number(d), 1);
     }
-    art[346] = ReadoutCell(8, QStringLiteral("-"), 1);
-    art[347] = ReadoutCell(8, QStringLiteral("+"), 1);
-    art[453] = ReadoutCell(8, QStringLiteral("x"), 1);
-    art[451] = ReadoutCell(8, QString(), 1);
-    art[333] = ReadoutCell(18, QStringLiteral("Hz"), 3);
-    art[332] = ReadoutCell(18, QStringLiteral("dB"), 3);
-    art[452] = ReadoutCell(30, QStringLiteral("Zoom"), 4);
+    art[layout::kReadoutMinusPicture] = ReadoutCell(8, QStringLiteral("-"), 1);
+    art[layout::kReadoutPlusPicture] = ReadoutCell(8, QStringLiteral("+"), 1);
+    art[layout::kReadoutTimesPicture] = ReadoutCell(8, QStringLiteral("x"), 1);
+    art[layout::kReadoutBlankPicture] = ReadoutCell(8, QString(), 1);
+    art[layout::kReadoutHertzPicture] = ReadoutCell(18, QStringLiteral("Hz"), 3);
+    art[layout::kReadoutDecibelsPicture] = ReadoutCell(18, QStringLiteral("dB"), 3);
+    art[layout::kReadoutZoomPicture] = ReadoutCell(30, QStringLiteral("Zoom"), 4);
 
     QImage point = NewPicture(4, 10);
     point.fill(kScreen);
@@ -131,7 +129,7 @@ void DrawReadoutGlyphs(Artwork& art)
                            QPoint(2, 6), QPoint(1, 9), QPoint(2, 9)}) {
         point.setPixelColor(q, Mix(kScreen, kTrace, 0.16));
     }
-    art[345] = point;
+    art[layout::kReadoutPointPicture] = point;
 }
 
 void DrawMeterPictures(Artwork& art)
@@ -148,7 +146,7 @@ void DrawMeterPictures(Artwork& art)
             empty.setPixelColor(x, y, Mix(kMeterSlot, kScreenLegend, 0.45));
         }
     }
-    art[670] = empty;
+    art[layout::kMeterEmptyPicture] = empty;
 
     // Bars, rounded across their 5 columns and the same in every row.
     const auto bar = [](const QColor& colour) {
@@ -163,31 +161,37 @@ void DrawMeterPictures(Artwork& art)
         }
         return image;
     };
-    art[672] = bar(QColor(96, 214, 120));
-    art[669] = bar(QColor(74, 98, 108));
+    art[layout::kMeterActiveBarPicture] = bar(QColor(96, 214, 120));
+    art[layout::kMeterInactiveBarPicture] = bar(QColor(74, 98, 108));
 }
 
 void DrawLeverArrows(Artwork& art)
 {
-    const QRegion volume(kVolumeArrow, Qt::WindingFill);
-    art[671] = Arrow(QSize(9, 15), volume, QColor(204, 212, 218), true, 7);
-    art[4061] = Arrow(QSize(9, 15), volume, QColor(255, 186, 60), true, 7);
+    // The volume levers clip their window to their outline: the picture fills exactly the
+    // pixels inside.
+    const auto& outline = layout::kVolumeLeverOutline;
+    const QRegion volume(QPolygon(QList<QPoint>(outline.begin(), outline.end())), Qt::WindingFill);
+    art[layout::kVolumeLeverPicture] = Arrow(layout::kVolumeLeverSize, volume,
+                                             QColor(204, 212, 218), true, layout::kVolumeLeverTip);
+    art[layout::kOnsetLeverPicture] = Arrow(layout::kVolumeLeverSize, volume, QColor(255, 186, 60),
+                                            true, layout::kVolumeLeverTip);
 
-    // Note-range arrow pointing down at a key edge: its point on column 7.
+    // Note-range arrow pointing down at a key edge: its point on the tip column.
     const QPolygon down(
         {QPoint(0, 0), QPoint(15, 0), QPoint(15, 3), QPoint(8, 9), QPoint(7, 9), QPoint(0, 3)});
-    art[667] = Arrow(QSize(15, 9), QRegion(down, Qt::WindingFill), QColor(196, 226, 234), false, 7);
+    art[layout::kNoteLeverPicture] = Arrow(layout::kNoteLeverSize, QRegion(down, Qt::WindingFill),
+                                           QColor(196, 226, 234), false, layout::kNoteLeverTip);
 }
 
 void DrawNoisePrintLamp(Artwork& art, const QImage& base)
 {
     // Capturing: the lamp burns a warmer, deeper yellow than the steady lit lamp of a held print.
-    QImage lamp = base.copy(kNoisePrintLamp.rect);
+    QImage lamp = base.copy(layout::kNoisePrintLamp.rect);
     {
         QPainter p(&lamp);
-        DrawLamp(p, QRectF(0, 0, 13, 11), 7.0, QColor(255, 168, 24), true);
+        DrawLamp(p, QRectF(lamp.rect()), 7.0, QColor(255, 168, 24), true);
     }
-    art[579] = lamp;
+    art[layout::kNoisePrintCapturingPicture] = lamp;
 }
 
 void DrawOctaveWheel(Artwork& art)
@@ -201,45 +205,52 @@ void DrawOctaveWheel(Artwork& art)
         DrawDotText(strip, cell.left() + 2, 2, cells.mid(i, 1), kTrace, kScreen,
                     cell.adjusted(0, 0, -1, -1));
     }
-    art[741] = strip;
+    art[layout::kOctaveWheelPicture] = strip;
 }
 
 void DrawKnobFrames(Artwork& art, const QImage& skin)
 {
 
     // Onset sensitivity: 27 steps over three quarters of a turn, 0 at lower left.
-    QImage onset = NewPicture(27 * 25, 22);
-    const QImage onsetGround = skin.copy(kOnsetKnob.rect);
-    for (int k = 0; k < 27; ++k) {
+    constexpr QRect kOnset = layout::kOnsetKnob.rect;
+    constexpr int kOnsetSteps = layout::kOnsetKnobPositions;
+    QImage onset = NewPicture(kOnsetSteps * kOnset.width(), kOnset.height());
+    const QImage onsetGround = skin.copy(kOnset);
+    for (int k = 0; k < kOnsetSteps; ++k) {
         QImage frame = onsetGround.copy();
-        PaintKnob(frame, -135.0 + 270.0 * k / 26.0, QColor(240, 242, 244));
-        QPainter(&onset).drawImage(25 * k, 0, frame);
+        PaintKnob(frame, -135.0 + 270.0 * k / (kOnsetSteps - 1), QColor(240, 242, 244));
+        QPainter(&onset).drawImage(kOnset.width() * k, 0, frame);
     }
-    art[712] = onset;
+    art[layout::kOnsetKnobPicture] = onset;
 
     // Zoom: the pointer aims at each printed mark in turn, AUTO then x1 to x64.
-    QImage zoom = NewPicture(8 * 25, 22);
-    const QImage zoomGround = skin.copy(kZoomKnob.rect);
-    const QPointF centre = QPointF(kZoomKnob.rect.topLeft()) + QPointF(12.5, 11.0);
-    for (int k = 0; k < 8; ++k) {
-        const QPointF mark = QRectF(kZoomMarks[k].rect).center();
+    constexpr QRect kZoom = layout::kZoomKnob.rect;
+    QImage zoom = NewPicture(layout::kZoomKnobPositions * kZoom.width(), kZoom.height());
+    const QImage zoomGround = skin.copy(kZoom);
+    const QPointF centre = QPointF(kZoom.topLeft()) + QPointF(12.5, 11.0);
+    for (int k = 0; k < layout::kZoomKnobPositions; ++k) {
+        const QPointF mark = QRectF(layout::kZoomMarks[k].rect).center();
         const QPointF d = mark - centre;
         const double angle = std::atan2(d.x(), -d.y()) * 180.0 / std::numbers::pi;
         QImage frame = zoomGround.copy();
         PaintKnob(frame, angle, QColor(240, 242, 244));
-        QPainter(&zoom).drawImage(25 * k, 0, frame);
+        QPainter(&zoom).drawImage(kZoom.width() * k, 0, frame);
     }
-    art[711] = zoom;
+    art[layout::kZoomKnobPicture] = zoom;
 
-    // Input level slider: a slot with a scale and a fader cap whose centre row is 71 - level.
-    QImage input = NewPicture(64 * 20, 79);
-    const QImage inputGround = skin.copy(kInputLever.rect);
-    for (int level = 0; level < 64; ++level) {
+    // Input level slider: a slot with a scale and a fader cap whose centre row, 71 at level 0,
+    // rises a row a level.
+    constexpr QRect kInput = layout::kInputLever.rect;
+    constexpr QRect kThumb = layout::kInputThumbAtZero;
+    constexpr int kCentre = kThumb.top() + kThumb.height() / 2;
+    QImage input = NewPicture(layout::kInputLeverPositions * kInput.width(), kInput.height());
+    const QImage inputGround = skin.copy(kInput);
+    for (int level = 0; level < layout::kInputLeverPositions; ++level) {
         QImage frame = inputGround.copy();
         QPainter p(&frame);
         p.setRenderHint(QPainter::Antialiasing, false);
         for (int v : {0, 8, 16, 24, 32, 40, 48, 56, 63}) {
-            const int y = 71 - v;
+            const int y = kCentre - v;
             const int length = (v % 16 == 0 || v == 63) ? 4 : 2;
             p.fillRect(QRect(5 - length, y, length, 1), kLabelDim);
             p.fillRect(QRect(15, y, length, 1), kLabelDim);
@@ -249,7 +260,7 @@ void DrawKnobFrames(Artwork& art, const QImage& skin)
         p.fillRect(QRect(12, 3, 1, 74), kFaceHighlight);
         p.fillRect(QRect(8, 76, 5, 1), kFaceHighlight);
 
-        const QRect thumb(2, 66 - level, 17, 10);
+        const QRect thumb = kThumb.translated(0, -level);
         p.fillRect(thumb.adjusted(1, 1, 1, 1), QColor(10, 10, 11));
         p.fillRect(thumb, QColor(20, 21, 23));
         QLinearGradient body(thumb.topLeft(), thumb.bottomLeft());
@@ -260,12 +271,12 @@ void DrawKnobFrames(Artwork& art, const QImage& skin)
         p.fillRect(QRect(thumb.left() + 1, thumb.top() + 1, thumb.width() - 2, 1),
                    QColor(186, 189, 194));
         // The index line on the cap's centre row.
-        p.fillRect(QRect(thumb.left() + 2, 71 - level, thumb.width() - 4, 1),
+        p.fillRect(QRect(thumb.left() + 2, kCentre - level, thumb.width() - 4, 1),
                    QColor(246, 246, 244));
         p.end();
-        QPainter(&input).drawImage(20 * level, 0, frame);
+        QPainter(&input).drawImage(kInput.width() * level, 0, frame);
     }
-    art[713] = input;
+    art[layout::kInputLeverPicture] = input;
 }
 
 } // namespace cantalo::skin

@@ -2,6 +2,8 @@
 
 #include "Artwork.h"
 #include "Look.h"
+#include "ui/PanelLayout.h"
+#include "ui/PictureLayout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,6 +14,9 @@
 #include <numbers>
 
 namespace cantalo::skin {
+
+namespace layout = ui::layout;
+
 namespace {
 
 // A light bulb standing in box: a glowing yellow glass over a grey screw base.
@@ -177,10 +182,12 @@ void DrawAbout(Artwork& art)
     // A stretch of the panel's keyboard with the last note lit.
     const QRect keys(40, 232, 420, 25);
     DrawRecess(p, keys, 1);
-    const QImage& strip = art.at(315);
+    constexpr int kKey = layout::kWhiteKeyWidth;
+    const QImage& strip = art.at(layout::kKeyboardPicture);
     // Keys from C1, with the A above the middle of the stretch lit.
-    p.drawImage(keys.topLeft(), strip.copy(9 * 2, 0, keys.width(), keys.height()));
-    p.drawImage(keys.topLeft() + QPoint(9 * 33, 0), art.at(325).copy(0, 0, 9, 22));
+    p.drawImage(keys.topLeft(), strip.copy(kKey * 2, 0, keys.width(), keys.height()));
+    p.drawImage(keys.topLeft() + QPoint(kKey * 33, 0),
+                art.at(layout::kLitKeyBlackBothPicture).copy(0, 0, kKey, layout::kLitKeyRows));
 
     DrawLabel(p, QRect(0, 272, 500, 8), QStringLiteral("VOICE TO MIDI IN REAL TIME"), 8, kLabelDim);
     p.end();
@@ -230,7 +237,7 @@ void DrawHandCursor(Artwork& art)
     }
     p.drawLine(QPoint(13, 24), QPoint(26, 24));
     p.end();
-    art[414] = image;
+    art[ui::kHandCursor] = image;
 }
 
 } // namespace cantalo::skin

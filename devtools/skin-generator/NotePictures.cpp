@@ -3,8 +3,8 @@
 
 #include "Artwork.h"
 #include "Look.h"
-#include "PanelLayout.h"
 #include "Syllables.h"
+#include "ui/PanelLayout.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace cantalo::skin {
+
+namespace layout = ui::layout;
+
 namespace {
 
 // Rows on which the octave digit and the frequency digits stand.
@@ -124,7 +127,7 @@ void DrawLetters(Artwork& art)
 {
     QImage blank = NewPicture(32, 46);
     blank.fill(kPaper);
-    art[kBlankLetter] = blank;
+    art[layout::kBlankLetterPicture] = blank;
 
     for (const NamingStyle& style : kNamingStyles) {
         if (style.script == Script::Latin) {
@@ -141,7 +144,7 @@ void DrawAccidentals(Artwork& art)
 {
     QImage blank = NewPicture(16, 46);
     blank.fill(kPaper);
-    art[445] = blank;
+    art[layout::kNoAccidentalPicture] = blank;
 
     // Raised beside the letter, as a sharp or flat is written after a note name.
     QImage sharp = blank.copy();
@@ -149,26 +152,26 @@ void DrawAccidentals(Artwork& art)
         QPainter p(&sharp);
         PaintSharp(p, QRectF(2.0, 8.0, 11.0, 21.0), kInk, 1.2);
     }
-    art[376] = sharp;
+    art[layout::kSharpPicture] = sharp;
 
     QImage flat = blank.copy();
     {
         QPainter p(&flat);
         PaintFlat(p, QRectF(3.0, 7.0, 10.0, 22.0), kInk, 1.2);
     }
-    art[375] = flat;
+    art[layout::kFlatPicture] = flat;
 }
 
 void DrawOctaveDigits(Artwork& art)
 {
     QImage blank = NewPicture(14, 20);
     blank.fill(kPaper);
-    art[386] = blank;
+    art[layout::kOctaveBlankPicture] = blank;
     for (int d = 0; d <= 8; ++d) {
         QImage glyph = blank.copy();
         DrawCentred(glyph, QString::number(d), NoteFont(17, false), 7.0, kOctaveBaseline,
                     Mix(kInk, kPaper, 0.25));
-        art[377 + d] = glyph;
+        art[layout::kOctaveDigitPictures + d] = glyph;
     }
 }
 
@@ -177,11 +180,11 @@ void DrawFrequencyGlyphs(Artwork& art)
     const QColor ink = Mix(kInk, kPaper, 0.2);
     QImage blank = NewPicture(8, 15);
     blank.fill(kPaper);
-    art[446] = blank;
+    art[layout::kFrequencyBlankPicture] = blank;
     for (int d = 0; d <= 9; ++d) {
         QImage glyph = blank.copy();
         DrawCentred(glyph, QString::number(d), NoteFont(12, true), 4.0, kFrequencyBaseline, ink);
-        art[356 + d] = glyph;
+        art[layout::kFrequencyDigitPictures + d] = glyph;
     }
 
     QImage point = NewPicture(4, 15);
@@ -190,12 +193,12 @@ void DrawFrequencyGlyphs(Artwork& art)
         QPainter p(&point);
         p.fillRect(QRect(1, kFrequencyBaseline - 2, 2, 2), ink);
     }
-    art[366] = point;
+    art[layout::kFrequencyPointPicture] = point;
 
     QImage hertz = NewPicture(12, 15);
     hertz.fill(kPaper);
     DrawCentred(hertz, QStringLiteral("Hz"), NoteFont(10, true), 6.0, kFrequencyBaseline, ink);
-    art[367] = hertz;
+    art[layout::kFrequencyHertzPicture] = hertz;
 }
 
 } // namespace
@@ -219,24 +222,23 @@ void DrawStaffPictures(Artwork& art)
         PaintFlat(p, QRectF(15.0, 0.0, 7.0, 14.5), kInk, 0.5);
         PaintHead(p, QRectF(24.5, 7.2, 11.0, 8.6), kInk);
     }
-    art[726] = strip;
+    art[layout::kStaffNotePicture] = strip;
 
     // Ottava lines on white: a numeral, a dashed line and a hook toward the staff. Only the part
-    // each mark copies is drawn: 8va at (28, 2) 40 by 10, 15va at (23, 2) 45 by 9, 8va bassa at
-    // (6, 4) 61 by 7.
+    // each mark copies is drawn.
     struct Ottava
     {
-        int resource;
+        const layout::OttavaLine& line;
         const char* text;
-        QRect part;
         bool below;
     };
     const std::array<Ottava, 3> ottavas = {{
-        {722, "8va", QRect(28, 2, 40, 10), false},
-        {720, "15va", QRect(23, 2, 45, 9), false},
-        {723, "8vb", QRect(6, 4, 61, 7), true},
+        {layout::kOttava8va, "8va", false},
+        {layout::kOttava15va, "15va", false},
+        {layout::kOttavaBassa, "8vb", true},
     }};
     for (const Ottava& o : ottavas) {
+        const QRect part = o.line.part;
         QImage image = NewPicture(70, 14);
         image.fill(kPaper);
         QPainter p(&image);
@@ -250,24 +252,24 @@ void DrawStaffPictures(Artwork& art)
         p.setPen(kInk);
         const QFontMetricsF metrics(font);
         const QRectF ink = metrics.tightBoundingRect(QString::fromLatin1(o.text));
-        const int baseline = o.below ? o.part.bottom() : o.part.top() + 7;
-        const double textX = o.part.left() - ink.left();
+        const int baseline = o.below ? part.bottom() : part.top() + 7;
+        const double textX = part.left() - ink.left();
         p.drawText(QPointF(textX, baseline), QString::fromLatin1(o.text));
 
-        const int lineY = o.below ? o.part.bottom() : o.part.top() + 1;
+        const int lineY = o.below ? part.bottom() : part.top() + 1;
         const int dashStart = static_cast<int>(std::ceil(textX + ink.right())) + 3;
-        const int end = o.part.right() - 1;
+        const int end = part.right() - 1;
         for (int x = dashStart; x <= end - 2; x += 5) {
             p.fillRect(QRect(x, lineY, std::min(3, end - 1 - x), 1), kInk);
         }
         // The hook points at the notes it covers: down over the treble, up under the bass.
         if (o.below) {
-            p.fillRect(QRect(end, o.part.top() + 1, 1, lineY - o.part.top()), kInk);
+            p.fillRect(QRect(end, part.top() + 1, 1, lineY - part.top()), kInk);
         } else {
-            p.fillRect(QRect(end, lineY, 1, o.part.bottom() - lineY), kInk);
+            p.fillRect(QRect(end, lineY, 1, part.bottom() - lineY), kInk);
         }
         p.end();
-        art[o.resource] = image;
+        art[o.line.picture] = image;
     }
 }
 
@@ -277,8 +279,9 @@ void DrawKeyboard(Artwork& art)
     // Black keys are 7 wide, centred on the separator, over rows 0 to 14. Rows 22 to 24 are the
     // keys' front edge, which a highlight leaves alone.
     constexpr int kKeys = 52;
+    constexpr int kKey = layout::kWhiteKeyWidth;
     constexpr int kBlackRows = 15;
-    constexpr int kLitRows = 22;
+    constexpr int kLitRows = layout::kLitKeyRows;
     const QColor ivoryTop(236, 234, 226);
     const QColor ivory(250, 249, 244);
     const QColor separator(138, 138, 134);
@@ -348,29 +351,32 @@ void DrawKeyboard(Artwork& art)
         }
     };
 
-    QImage strip = NewPicture(467, 25);
+    QImage strip = NewPicture(layout::kKeyboard.rect.width(), layout::kKeyboard.rect.height());
     for (int key = 0; key < kKeys; ++key) {
-        keyCell(strip, 9 * key, key, false);
+        keyCell(strip, kKey * key, key, false);
     }
-    art[315] = strip;
+    art[layout::kKeyboardPicture] = strip;
 
     // White-key highlights by the black keys beside them: A0 (right), A (both), B (left), C8.
-    const std::array<std::pair<int, int>, 4> whites = {{{321, 0}, {325, 7}, {329, 1}, {455, 51}}};
+    const std::array<std::pair<int, int>, 4> whites = {{{layout::kLitKeyBlackRightPicture, 0},
+                                                        {layout::kLitKeyBlackBothPicture, 7},
+                                                        {layout::kLitKeyBlackLeftPicture, 1},
+                                                        {layout::kLitTopCPicture, kKeys - 1}}};
     for (const auto& [resource, key] : whites) {
-        QImage cell = NewPicture(9, 25);
+        QImage cell = NewPicture(kKey, strip.height());
         keyCell(cell, 0, key, true);
-        if (key == 51) {
+        if (key == kKeys - 1) {
             separatorColumn(cell, 8); // past the strip's end, never shown
         }
         art[resource] = cell;
     }
 
     // Black-key highlight: the key over rows 0 to 14 and the white keys below it, as in the strip.
-    QImage black7 = strip.copy(9 - 4, 0, 7, 25);
+    QImage black7 = strip.copy(kKey + layout::kBlackKeyOffset, 0, 7, strip.height());
     for (int c = 0; c < 7; ++c) {
         blackColumn(black7, c, c, true);
     }
-    art[317] = black7;
+    art[layout::kLitBlackKeyPicture] = black7;
 }
 
 } // namespace cantalo::skin

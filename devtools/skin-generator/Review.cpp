@@ -2,8 +2,8 @@
 
 #include "AppIcon.h"
 #include "Look.h"
-#include "PanelLayout.h"
 #include "Syllables.h"
+#include "ui/PanelLayout.h"
 #include "ui/PictureLayout.h"
 
 #include <QDir>
@@ -13,26 +13,34 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <tuple>
 
 namespace cantalo::skin {
+
+namespace layout = ui::layout;
+using layout::Control;
+
 namespace {
 
-QColor OutlineColour(Part part)
+QColor OutlineColour(layout::Kind kind)
 {
-    switch (part) {
-    case Part::Button:
+    switch (kind) {
+    case layout::Kind::Button:
         return QColor(255, 64, 64);
-    case Part::PushButton:
+    case layout::Kind::PushButton:
         return QColor(255, 140, 0);
-    case Part::Lamp:
+    case layout::Kind::Lamp:
         return QColor(255, 255, 0);
-    case Part::Switch:
+    case layout::Kind::Switch:
         return QColor(255, 0, 255);
-    case Part::Display:
+    case layout::Kind::Display:
+    case layout::Kind::Meter:
+    case layout::Kind::Readout:
+    case layout::Kind::TextWindow:
         return QColor(0, 255, 128);
-    case Part::Knob:
+    case layout::Kind::Knob:
         return QColor(0, 160, 255);
-    case Part::Travel:
+    case layout::Kind::Travel:
         return QColor(160, 160, 255);
     }
     return Qt::white;
@@ -40,7 +48,7 @@ QColor OutlineColour(Part part)
 
 void Outline(QPainter& p, const Control& c)
 {
-    p.setPen(OutlineColour(c.part));
+    p.setPen(OutlineColour(c.kind));
     p.setBrush(Qt::NoBrush);
     p.drawRect(c.rect.adjusted(0, 0, -1, -1));
 }
@@ -49,17 +57,14 @@ QImage Outlined(const QImage& skin)
 {
     QImage image = skin.copy();
     QPainter p(&image);
-    for (const Control* c : kButtons) {
+    for (const Control* c : layout::kButtons) {
         Outline(p, *c);
     }
-    for (const Control& c : kZoomMarks) {
-        Outline(p, c);
-    }
-    for (const Control* c : kLamps) {
+    for (const Control* c : layout::kLamps) {
         Outline(p, *c);
     }
-    Outline(p, kPowerSwitch);
-    for (const Control* c : kDisplays) {
+    Outline(p, layout::kPowerSwitch);
+    for (const Control* c : layout::kDisplays) {
         Outline(p, *c);
     }
     return image;
@@ -85,14 +90,19 @@ QImage Dressed(const Artwork& art)
     QPainter p(&image);
 
     // Lit states cut from the lit skin.
-    for (const Control* c : {&kMidiOut, &kOn, &kWaveform, &kBendEffect, &kVolumeEffect, &kMic,
-                             &kBendLamp, &kVolumeLamp, &kOnsetLamp, &kNoisePrintLamp}) {
+    for (const Control* c :
+         {&layout::kMidiOut, &layout::kOn, &layout::kWaveform, &layout::kBendEffect,
+          &layout::kVolumeEffect, &layout::kMic, &layout::kBendLamp, &layout::kVolumeLamp,
+          &layout::kOnsetLamp, &layout::kNoisePrintLamp}) {
         p.drawImage(c->rect.topLeft(), lit.copy(c->rect));
     }
-    p.drawImage(kZoomMarks[5].rect.topLeft(), lit.copy(kZoomMarks[5].rect));
-    BlitFrame(p, art, 711, 25, 5, kZoomKnob.rect.topLeft());
-    BlitFrame(p, art, 712, 25, 18, kOnsetKnob.rect.topLeft());
-    BlitFrame(p, art, 713, 20, 47, kInputLever.rect.topLeft());
+    p.drawImage(layout::kZoomMarks[5].rect.topLeft(), lit.copy(layout::kZoomMarks[5].rect));
+    for (const auto& [knob, picture, frame] :
+         {std::tuple{&layout::kZoomKnob, layout::kZoomKnobPicture, 5},
+          std::tuple{&layout::kOnsetKnob, layout::kOnsetKnobPicture, 18},
+          std::tuple{&layout::kInputLever, layout::kInputLeverPicture, 47}}) {
+        BlitFrame(p, art, picture, knob->rect.width(), frame, knob->rect.topLeft());
+    }
 
     // Scope: a waveform at zoom 16.
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -101,7 +111,7 @@ QImage Dressed(const Artwork& art)
     for (int x = 0; x <= 466; ++x) {
         const double s = 0.045 * std::sin(x * 0.11) + 0.015 * std::sin(x * 0.33 + 1.0);
         const int row = std::clamp(static_cast<int>(std::floor(16 * s * 40 + 33.5)), 0, 67);
-        const QPoint pt(kScope.rect.left() + x, kScope.rect.top() + row);
+        const QPoint pt(layout::kScope.rect.left() + x, layout::kScope.rect.top() + row);
         if (x > 0) {
             p.drawLine(last, pt);
         }
@@ -114,27 +124,48 @@ QImage Dressed(const Artwork& art)
             Blit(p, art, resource, at + QPoint(x, 0));
         }
     };
-    cells(kZoomReadout.rect.topLeft(), {{452, 0}, {453, 30}, {336, 38}, {341, 46}});
-    cells(kFrequencyReadout.rect.topLeft(),
-          {{451, 0}, {337, 8}, {342, 16}, {342, 24}, {345, 32}, {336, 36}, {343, 44}, {333, 52}});
-    cells(kLevelReadout.rect.topLeft(),
-          {{346, 0}, {451, 8}, {338, 16}, {340, 24}, {345, 32}, {340, 36}, {335, 44}, {332, 52}});
+    const auto digit = [](int d) { return layout::kReadoutDigitPictures + d; };
+    const int blank = layout::kReadoutBlankPicture;
+    const int point = layout::kReadoutPointPicture;
+    cells(layout::kZoomReadout.rect.topLeft(), {{layout::kReadoutZoomPicture, 0},
+                                                {layout::kReadoutTimesPicture, 30},
+                                                {digit(1), 38},
+                                                {digit(6), 46}});
+    cells(layout::kFrequencyReadout.rect.topLeft(), {{blank, 0},
+                                                     {digit(2), 8},
+                                                     {digit(7), 16},
+                                                     {digit(7), 24},
+                                                     {point, 32},
+                                                     {digit(1), 36},
+                                                     {digit(8), 44},
+                                                     {layout::kReadoutHertzPicture, 52}});
+    cells(layout::kLevelReadout.rect.topLeft(), {{layout::kReadoutMinusPicture, 0},
+                                                 {blank, 8},
+                                                 {digit(3), 16},
+                                                 {digit(5), 24},
+                                                 {point, 32},
+                                                 {digit(5), 36},
+                                                 {digit(0), 44},
+                                                 {layout::kReadoutDecibelsPicture, 52}});
 
     // Level meter at -35.5 with the marks of levers 218, 258, 288.
     {
-        const QPoint m = kLevelMeter.rect.topLeft();
-        Blit(p, art, 670, m);
+        const QPoint m = layout::kLevelMeter.rect.topLeft();
+        Blit(p, art, layout::kMeterEmptyPicture, m);
         const int r = static_cast<int>(35.5 * 0.509090909090909);
-        const int minRow = 288 - 212;
-        p.drawImage(m + QPoint(1, r + 1), art.at(672).copy(0, r + 1, 5, 110 - r));
-        p.drawImage(m + QPoint(1, minRow), art.at(669).copy(0, minRow, 5, 111 - minRow));
+        const int minRow = 288 - m.y();
+        p.drawImage(m + QPoint(1, r + 1),
+                    art.at(layout::kMeterActiveBarPicture).copy(0, r + 1, 5, 110 - r));
+        p.drawImage(m + QPoint(1, minRow),
+                    art.at(layout::kMeterInactiveBarPicture).copy(0, minRow, 5, 111 - minRow));
         p.setPen(kTrace);
-        for (int row : {218 - 212, 258 - 212, minRow}) {
+        for (int row : {218 - m.y(), 258 - m.y(), minRow}) {
             p.drawLine(m + QPoint(0, row), m + QPoint(6, row));
         }
-        Blit(p, art, 671, QPoint(586, 218 - 7));
-        Blit(p, art, 4061, QPoint(586, 258 - 7));
-        Blit(p, art, 671, QPoint(586, 288 - 7));
+        const int x = layout::kVolumeLeverTravel.rect.left();
+        Blit(p, art, layout::kVolumeLeverPicture, QPoint(x, layout::VolumeLeverTop(218)));
+        Blit(p, art, layout::kOnsetLeverPicture, QPoint(x, layout::VolumeLeverTop(258)));
+        Blit(p, art, layout::kVolumeLeverPicture, QPoint(x, layout::VolumeLeverTop(288)));
     }
 
     // Effect meters.
@@ -142,54 +173,67 @@ QImage Dressed(const Artwork& art)
         const int row = static_cast<int>((1.0 - value / 127.0) * 66);
         p.fillRect(QRect(meter.rect.left(), meter.rect.top() + row, 7, 3), colour);
     };
-    marker(kBendMeter, 70, kBendMarker);
-    marker(kVolumeMeter, 96, kVolumeMarker);
-    marker(kBrightnessMeter, 64, kBendMarker);
+    marker(layout::kBendMeter, 70, kBendMarker);
+    marker(layout::kVolumeMeter, 96, kVolumeMarker);
+    marker(layout::kBrightnessMeter, 64, kBendMarker);
 
     // Note range 9 to 51 with its levers, and the keyboard with C sharp 4 lit.
     p.setPen(kRangeFrame);
     p.setBrush(kRangeFill);
-    const QRect bar = kRangeBar.rect;
+    const QRect bar = layout::kRangeBar.rect;
     p.drawRect(QRect(bar.left() + 81, bar.top(), 467 - 81, 8).adjusted(0, 0, -1, -1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(bar.adjusted(0, 0, -1, -1));
-    Blit(p, art, 667, QPoint(9 * 9 + 82, 291));
-    Blit(p, art, 667, QPoint(549, 291));
+    const int leverTop = layout::kNoteLeverTravel.rect.top();
+    Blit(p, art, layout::kNoteLeverPicture, QPoint(layout::NoteLeverLeft(false, 9), leverTop));
+    Blit(p, art, layout::kNoteLeverPicture, QPoint(layout::NoteLeverLeft(true, 51), leverTop));
     const int whiteKeysBelow = 24; // A0 to C4
-    p.drawImage(kKeyboard.rect.topLeft() + QPoint(9 * whiteKeysBelow - 4, 0),
-                art.at(317).copy(0, 0, 7, 22));
+    p.drawImage(layout::kKeyboard.rect.topLeft() +
+                    QPoint(layout::kWhiteKeyWidth * whiteKeysBelow + layout::kBlackKeyOffset, 0),
+                art.at(layout::kLitBlackKeyPicture).copy(0, 0, 7, layout::kLitKeyRows));
 
     // Note display: C sharp 4, 277.18 Hz, head at step 16 with a sharp.
-    Blit(p, art, 370, kNoteName.rect.topLeft());
-    Blit(p, art, 376, kNoteName.rect.topLeft() + QPoint(32, 0));
-    Blit(p, art, 381, kNoteOctave.rect.topLeft());
-    cells(kNoteFrequency.rect.topLeft(),
-          {{446, 0}, {358, 8}, {363, 16}, {363, 24}, {366, 32}, {357, 36}, {364, 44}, {367, 54}});
-    const int top = 147 - 4 * 16;
-    p.drawImage(QPoint(kStaffNoteX, top), art.at(726).copy(0, 0, 12, 22));
-    p.drawImage(QPoint(kStaffNoteX + 12, top), art.at(726).copy(24, 0, 12, 22));
+    Blit(p, art, layout::kLetterPictures[0][2], layout::kNoteName.rect.topLeft());
+    Blit(p, art, layout::kSharpPicture,
+         layout::kNoteName.rect.topLeft() + QPoint(layout::kLetterWidth, 0));
+    Blit(p, art, layout::kOctaveDigitPictures + 4, layout::kNoteOctave.rect.topLeft());
+    const auto figure = [](int d) { return layout::kFrequencyDigitPictures + d; };
+    cells(layout::kNoteFrequency.rect.topLeft(), {{layout::kFrequencyBlankPicture, 0},
+                                                  {figure(2), 8},
+                                                  {figure(7), 16},
+                                                  {figure(7), 24},
+                                                  {layout::kFrequencyPointPicture, 32},
+                                                  {figure(1), 36},
+                                                  {figure(8), 44},
+                                                  {layout::kFrequencyHertzPicture, 54}});
+    const QImage& signs = art.at(layout::kStaffNotePicture);
+    const QPoint staffNote(layout::kStaffNote.rect.left(), layout::StaffNoteTop(16));
+    p.drawImage(staffNote, signs.copy(0, 0, 12, 22));
+    p.drawImage(staffNote + QPoint(12, 0), signs.copy(24, 0, 12, 22));
     // An 8va line as note 95 would show it.
-    p.drawImage(QPoint(135, 15), art.at(722).copy(28, 2, 40, 10));
+    p.drawImage(layout::kOttavaHigh.rect.topLeft(),
+                art.at(layout::kOttava8va.picture).copy(layout::kOttava8va.part));
 
     // Octave +1 and the text windows in the panel's bold sans-serif, 11 pixels.
-    p.drawImage(kOctaveWheel.rect.topLeft(), art.at(741).copy(100, 0, 10, 11));
-    p.drawImage(kOctaveWheel.rect.topLeft() + QPoint(11, 0), art.at(741).copy(10, 0, 9, 11));
+    const QImage& octaves = art.at(layout::kOctaveWheelPicture);
+    p.drawImage(layout::kOctaveWheel.rect.topLeft(), octaves.copy(100, 0, 10, 11));
+    p.drawImage(layout::kOctaveWheel.rect.topLeft() + QPoint(11, 0), octaves.copy(10, 0, 9, 11));
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.setClipRect(kInstrumentName.rect);
-    p.drawText(kInstrumentName.rect, Qt::AlignLeft | Qt::AlignTop,
+    p.setClipRect(layout::kInstrumentName.rect);
+    p.drawText(layout::kInstrumentName.rect, Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("Acoustic Grand Piano"));
-    p.setClipRect(kPresetName.rect);
-    p.drawText(kPresetName.rect, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Default"));
+    p.setClipRect(layout::kPresetName.rect);
+    p.drawText(layout::kPresetName.rect, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Default"));
     return image;
 }
 
 bool IsSyllable(int resource)
 {
-    if (resource == kBlankLetter) {
+    if (resource == layout::kBlankLetterPicture) {
         return true;
     }
     for (const NamingStyle& style : kNamingStyles) {
@@ -208,8 +252,9 @@ QImage Sheet(const Artwork& art)
 {
     constexpr int kWidth = 700;
     const auto shown = [](int resource) {
-        return resource != ui::kNormalSkin && resource != ui::kLitSkin && resource != 712 &&
-               resource != 713 && resource != kAboutPicture && !IsSyllable(resource);
+        return resource != ui::kNormalSkin && resource != ui::kLitSkin &&
+               resource != layout::kOnsetKnobPicture && resource != layout::kInputLeverPicture &&
+               resource != kAboutPicture && !IsSyllable(resource);
     };
     // Rows are laid out twice: once to know the height, once to draw.
     const auto layOut = [&](QPainter* p) {
@@ -238,8 +283,8 @@ QImage Sheet(const Artwork& art)
     sheet.fill(QColor(128, 128, 128));
     QPainter p(&sheet);
     layOut(&p);
-    p.drawImage(4, knobsTop, art.at(712).copy(0, 0, 27 * 25, 22));
-    p.drawImage(4, knobsTop + 26, art.at(713).copy(0, 0, 32 * 20, 79));
+    p.drawImage(4, knobsTop, art.at(layout::kOnsetKnobPicture).copy(0, 0, 27 * 25, 22));
+    p.drawImage(4, knobsTop + 26, art.at(layout::kInputLeverPicture).copy(0, 0, 32 * 20, 79));
     return sheet;
 }
 
@@ -258,15 +303,16 @@ QImage SyllableSheet(const Artwork& art)
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    const std::array<int, 3> signs = {kBlankAccidental, kSharp, kFlat};
+    const std::array<int, 3> signs = {layout::kNoAccidentalPicture, layout::kSharpPicture,
+                                      layout::kFlatPicture};
     for (int row = 0; row < rows; ++row) {
         const NamingStyle& style = kNamingStyles[static_cast<std::size_t>(row)];
         const int y = 4 + row * (46 + 4);
         p.drawText(QRect(4, y, kNameWidth - 8, 46), Qt::AlignVCenter | Qt::AlignLeft,
                    QString::fromLatin1(style.name));
         int x = kNameWidth;
-        p.drawImage(x, y, art.at(kBlankLetter));
-        p.drawImage(x + 32, y, art.at(kBlankAccidental));
+        p.drawImage(x, y, art.at(layout::kBlankLetterPicture));
+        p.drawImage(x + 32, y, art.at(layout::kNoAccidentalPicture));
         for (std::size_t i = 0; i < style.degrees.size(); ++i) {
             x += kCell;
             p.drawImage(x, y, art.at(style.degrees[i].resource));

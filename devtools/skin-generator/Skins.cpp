@@ -4,7 +4,7 @@
 
 #include "Artwork.h"
 #include "Look.h"
-#include "PanelLayout.h"
+#include "ui/PanelLayout.h"
 #include "ui/PictureLayout.h"
 
 #include <QFontMetricsF>
@@ -16,6 +16,11 @@
 #include <vector>
 
 namespace cantalo::skin {
+
+namespace layout = ui::layout;
+using layout::Control;
+using layout::Edges;
+
 namespace {
 
 // A small deterministic generator, so that the same artwork comes out on every run.
@@ -93,18 +98,19 @@ void PaintStaffCard(QPainter& p)
     constexpr int kStaffLeft = 100;
     constexpr int kStaffRight = 222;
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (int y : kTrebleLines) {
+    for (int y : layout::kTrebleLines) {
         p.fillRect(QRect(kStaffLeft, y, kStaffRight - kStaffLeft + 1, 1), kStaffLine);
     }
-    for (int y : kBassLines) {
+    for (int y : layout::kBassLines) {
         p.fillRect(QRect(kStaffLeft, y, kStaffRight - kStaffLeft + 1, 1), kStaffLine);
     }
-    const int top = kTrebleLines.front();
-    const int bottom = kBassLines.back();
+    const int top = layout::kTrebleLines.front();
+    const int bottom = layout::kBassLines.back();
     p.fillRect(QRect(kStaffLeft, top, 1, bottom - top + 1), kStaffLine);
     p.fillRect(QRect(kStaffRight, top, 1, bottom - top + 1), kStaffLine);
     // Middle C's ledger line, under the staff note's head column (x 197 to 208).
-    p.fillRect(QRect(kStaffNoteX + 9, kMiddleCLedger, 18, 1), kStaffLine);
+    p.fillRect(QRect(layout::kStaffNote.rect.left() + 9, layout::kMiddleCLedger, 18, 1),
+               kStaffLine);
 
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -132,7 +138,7 @@ void PaintDisplayWell(QPainter& p)
 
     // Graticule of the scope: the centre row (zero of the waveform) and quarter rows, and ten
     // columns, dotted and faint.
-    const QRect scope = kScope.rect;
+    const QRect scope = layout::kScope.rect;
     for (int row : {13, 33, 53}) {
         const QColor c = row == 33 ? Mix(kScreenGrid, kScreenLegend, 0.35) : kScreenGrid;
         for (int x = scope.left() + 1; x < scope.right(); x += 2) {
@@ -150,7 +156,7 @@ void PaintDisplayWell(QPainter& p)
     p.setPen(kRangeFrame);
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawRect(kRangeBar.rect.adjusted(0, 0, -1, -1));
+    p.drawRect(layout::kRangeBar.rect.adjusted(0, 0, -1, -1));
 }
 
 void PaintScreenLegends(QImage& image)
@@ -189,7 +195,8 @@ void PaintEngraving(QPainter& p)
     DrawLabel(p, Edges(510, 103, 550, 111), QStringLiteral("ONSET"), 7, kLabel);
 
     // Effect meters: a scale beside each, longer ticks at the ends and the middle.
-    for (const Control* meter : {&kBendMeter, &kVolumeMeter, &kBrightnessMeter}) {
+    for (const Control* meter :
+         {&layout::kBendMeter, &layout::kVolumeMeter, &layout::kBrightnessMeter}) {
         const QRect r = meter->rect;
         DrawRecess(p, r, 1);
         for (int i = 0; i <= 8; ++i) {
@@ -213,12 +220,13 @@ void PaintMeterWell(QPainter& p, QImage& image, const QImage& emptyMeter)
     const QRect well = Edges(579, 204, 596, 331);
     DrawRecess(p, well, 1);
     p.fillRect(well, kBed);
-    p.drawImage(kLevelMeter.rect.topLeft(), emptyMeter);
+    p.drawImage(layout::kLevelMeter.rect.topLeft(), emptyMeter);
 
     // Scale to the right of the levers, how far below full scale in the level readout's unit: 0
     // at the top row, 220 at the bottom, every 50.
     for (int level = 0; level <= 200; level += 50) {
-        const int y = kLevelMeter.rect.top() + static_cast<int>(std::lround(level * 111.0 / 220.0));
+        const int y =
+            layout::kLevelMeter.rect.top() + static_cast<int>(std::lround(level * 111.0 / 220.0));
         DrawTinyText(image, 598, y - 2, QString::number(level), kLabelDim);
     }
 }
@@ -282,14 +290,15 @@ void PaintZoomMark(QImage& image, const Control& mark, bool lit)
 {
     // Marks beside the knob never touch the pixels they share with it, so the knob and the mark
     // can be stacked either way.
-    const QRegion clip = QRegion(mark.rect).subtracted(QRegion(kZoomKnob.rect));
+    const QRegion clip = QRegion(mark.rect).subtracted(QRegion(layout::kZoomKnob.rect));
     const QImage before = image.copy();
     const QString text = QString::fromLatin1(mark.name);
     const QRect r = mark.rect;
     int x = r.left() + (r.width() - TinyTextWidth(text)) / 2;
     // x2 shares its right column with the knob: keep the digit left of it.
-    if (mark.rect.intersects(kZoomKnob.rect) && mark.rect.left() < kZoomKnob.rect.left()) {
-        x = std::min(x, kZoomKnob.rect.left() - 2 - TinyTextWidth(text));
+    if (mark.rect.intersects(layout::kZoomKnob.rect) &&
+        mark.rect.left() < layout::kZoomKnob.rect.left()) {
+        x = std::min(x, layout::kZoomKnob.rect.left() - 2 - TinyTextWidth(text));
     }
     QImage text5(image.size(), QImage::Format_ARGB32);
     text5.fill(Qt::transparent);
@@ -305,7 +314,7 @@ void PaintZoomMark(QImage& image, const Control& mark, bool lit)
 
 void PaintSwitch(QPainter& p, bool on)
 {
-    const QRect r = kPowerSwitch.rect;
+    const QRect r = layout::kPowerSwitch.rect;
     p.save();
     p.setClipRect(r);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -317,7 +326,8 @@ void PaintSwitch(QPainter& p, bool on)
     p.drawRoundedRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
 
     // Thumb with grip ridges.
-    const QRect thumb = (on ? kSwitchThumbOn : kSwitchThumbOff).translated(r.topLeft());
+    const QRect thumb =
+        (on ? layout::kSwitchThumbOn : layout::kSwitchThumbOff).translated(r.topLeft());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(thumb.adjusted(0, 1, 0, 1), QColor(6, 6, 7));
     QLinearGradient body(thumb.topLeft(), thumb.topRight());
@@ -365,51 +375,55 @@ void PaintStates(QImage& image, bool lit)
 {
     QPainter p(&image);
     for (const Control* key :
-         {&kMidiOut, &kRotate, &kBendEffect, &kVolumeEffect, &kBrightnessEffect, &kManualOnset,
-          &kNoiseReduction, &kCapture, &kMicBoost}) {
+         {&layout::kMidiOut, &layout::kRotate, &layout::kBendEffect, &layout::kVolumeEffect,
+          &layout::kBrightnessEffect, &layout::kManualOnset, &layout::kNoiseReduction,
+          &layout::kCapture, &layout::kMicBoost}) {
         p.save();
         p.setClipRect(key->rect);
         // The effect keys share the size and spacing at which BRIGHTNESS fits its key.
-        const bool effect =
-            key == &kBendEffect || key == &kVolumeEffect || key == &kBrightnessEffect;
-        const int size = key == &kManualOnset ? 8 : effect ? 6 : 7;
+        const bool effect = key == &layout::kBendEffect || key == &layout::kVolumeEffect ||
+                            key == &layout::kBrightnessEffect;
+        const int size = key == &layout::kManualOnset ? 8 : effect ? 6 : 7;
         DrawKeycap(p, key->rect, QString::fromLatin1(key->name), lit, size, effect ? 0.0 : 1.0);
         p.restore();
     }
-    for (const auto& [key, up] : {std::pair{&kOctaveUp, true}, std::pair{&kOctaveDown, false}}) {
+    for (const auto& [key, up] :
+         {std::pair{&layout::kOctaveUp, true}, std::pair{&layout::kOctaveDown, false}}) {
         p.save();
         p.setClipRect(key->rect);
         PaintArrowKey(p, key->rect, up, lit);
         p.restore();
     }
     p.save();
-    p.setClipRect(kPresetMenu.rect);
-    PaintPresetKey(p, kPresetMenu.rect, lit);
+    p.setClipRect(layout::kPresetMenu.rect);
+    PaintPresetKey(p, layout::kPresetMenu.rect, lit);
     p.restore();
 
-    for (const Control* label : {&kEnvelope, &kWaveform, &kSpectrum, &kMic, &kLineIn}) {
+    for (const Control* label : {&layout::kEnvelope, &layout::kWaveform, &layout::kSpectrum,
+                                 &layout::kMic, &layout::kLineIn}) {
         p.save();
         p.setClipRect(label->rect);
         PaintLampLabel(p, label->rect, QString::fromLatin1(label->name), lit);
         p.restore();
     }
-    for (const Control* lamp : {&kBendLamp, &kVolumeLamp, &kBrightnessLamp, &kOnsetLamp}) {
+    for (const Control* lamp : {&layout::kBendLamp, &layout::kVolumeLamp, &layout::kBrightnessLamp,
+                                &layout::kOnsetLamp}) {
         p.save();
         p.setClipRect(lamp->rect);
         DrawLamp(p, lamp->rect, 8.0, kLit, lit);
         p.restore();
     }
     p.save();
-    p.setClipRect(kNoisePrintLamp.rect);
-    DrawLamp(p, kNoisePrintLamp.rect, 7.0, kLit, lit);
+    p.setClipRect(layout::kNoisePrintLamp.rect);
+    DrawLamp(p, layout::kNoisePrintLamp.rect, 7.0, kLit, lit);
     p.restore();
 
     PaintSwitch(p, !lit);
     p.end();
 
-    PaintPrintedLabel(image, kOn.rect, QStringLiteral("ON"), lit);
-    PaintPrintedLabel(image, kOff.rect, QStringLiteral("OFF"), lit);
-    for (const Control& mark : kZoomMarks) {
+    PaintPrintedLabel(image, layout::kOn.rect, QStringLiteral("ON"), lit);
+    PaintPrintedLabel(image, layout::kOff.rect, QStringLiteral("OFF"), lit);
+    for (const Control& mark : layout::kZoomMarks) {
         PaintZoomMark(image, mark, lit);
     }
 }
@@ -418,16 +432,16 @@ void PaintStates(QImage& image, bool lit)
 
 QImage DrawSkinBase(Artwork& art)
 {
-    QImage base = NewPicture(kPanelWidth, kPanelHeight);
+    QImage base = NewPicture(layout::kWidth, layout::kHeight);
     PaintFace(base);
     {
         QPainter p(&base);
         p.setRenderHint(QPainter::Antialiasing, false);
         // The panel's own edge.
-        p.fillRect(QRect(0, 0, kPanelWidth, 1), kFaceHighlight);
-        p.fillRect(QRect(0, 0, 1, kPanelHeight), kFaceHighlight);
-        p.fillRect(QRect(0, kPanelHeight - 1, kPanelWidth, 1), kFaceShadow);
-        p.fillRect(QRect(kPanelWidth - 1, 0, 1, kPanelHeight), kFaceShadow);
+        p.fillRect(QRect(0, 0, layout::kWidth, 1), kFaceHighlight);
+        p.fillRect(QRect(0, 0, 1, layout::kHeight), kFaceHighlight);
+        p.fillRect(QRect(0, layout::kHeight - 1, layout::kWidth, 1), kFaceShadow);
+        p.fillRect(QRect(layout::kWidth - 1, 0, 1, layout::kHeight), kFaceShadow);
         for (const QPointF screw :
              {QPointF(6.5, 6.5), QPointF(668.5, 6.5), QPointF(6.5, 336.5), QPointF(668.5, 336.5)}) {
             DrawScrew(p, screw);
@@ -437,23 +451,23 @@ QImage DrawSkinBase(Artwork& art)
         PaintEngraving(p);
         PaintStaffCard(p);
         PaintDisplayWell(p);
-        PaintMeterWell(p, base, art.at(670));
-        PaintTextWindow(p, kInstrumentName.rect);
-        PaintTextWindow(p, kPresetName.rect);
+        PaintMeterWell(p, base, art.at(layout::kMeterEmptyPicture));
+        PaintTextWindow(p, layout::kInstrumentName.rect);
+        PaintTextWindow(p, layout::kPresetName.rect);
 
-        DrawRecess(p, kOctaveWheel.rect, 1);
-        p.fillRect(kOctaveWheel.rect, kScreen);
+        DrawRecess(p, layout::kOctaveWheel.rect, 1);
+        p.fillRect(layout::kOctaveWheel.rect, kScreen);
 
         // Onset knob: dots at both ends of its turn, inside its frames.
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
         p.setBrush(kLabelDim);
-        const QPointF knob = QPointF(kOnsetKnob.rect.topLeft()) + QPointF(12.5, 11.0);
+        const QPointF knob = QPointF(layout::kOnsetKnob.rect.topLeft()) + QPointF(12.5, 11.0);
         p.drawEllipse(knob + QPointF(-8.3, 8.3), 0.9, 0.9);
         p.drawEllipse(knob + QPointF(8.3, 8.3), 0.9, 0.9);
         p.setRenderHint(QPainter::Antialiasing, false);
 
-        p.drawImage(kKeyboard.rect.topLeft(), art.at(315));
+        p.drawImage(layout::kKeyboard.rect.topLeft(), art.at(layout::kKeyboardPicture));
     }
     PaintScreenLegends(base);
     return base;

@@ -1,6 +1,9 @@
 #pragma once
 // The eight naming styles of the note display: for each, the syllables of the degrees A to G
-// with the resource numbers of their pictures, and the script they are written in.
+// with the numbers of their pictures (from the panel's table), and the script they are written
+// in.
+
+#include "ui/PanelLayout.h"
 
 #include <QFont>
 #include <QImage>
@@ -30,63 +33,28 @@ struct NamingStyle
     std::array<Syllable, 7> degrees; // A to G
 };
 
-// In the order of the style numbers the panel keeps.
-inline constexpr std::array<NamingStyle, 8> kNamingStyles = {{
-    {"Note Key",
-     Script::Latin,
-     {{{368, "A"}, {369, "B"}, {370, "C"}, {371, "D"}, {372, "E"}, {373, "F"}, {374, "G"}}}},
-    {"Solfeggio",
-     Script::Latin,
-     {{{547, "La"},
-       {548, "Si"},
-       {549, "Do"},
-       {550, "Re"},
-       {551, "Mi"},
-       {552, "Fa"},
-       {553, "Sol"}}}},
-    {"Solfege",
-     Script::Latin,
-     {{{587, "La"}, {581, "Ti"}, {585, "Do"}, {589, "Re"}, {591, "Mi"}, {593, "Fa"}, {580, "So"}}}},
-    {"Japanese Do Re Mi",
-     Script::Japanese,
-     {{{604, "ラ"},
-       {632, "シ"},
-       {636, "ド"},
-       {640, "レ"},
-       {644, "ミ"},
-       {648, "ファ"},
-       {652, "ソ"}}}},
-    {"Japanese Ha Ni Ho",
-     Script::Japanese,
-     {{{606, "イ"}, {634, "ロ"}, {638, "ハ"}, {642, "ニ"}, {646, "ホ"}, {650, "ヘ"}, {654, "ト"}}}},
-    {"Korean Do Re Mi",
-     Script::Korean,
-     {{{4035, "라"},
-       {4037, "시"},
-       {4039, "도"},
-       {4041, "레"},
-       {4043, "미"},
-       {4045, "파"},
-       {4047, "솔"}}}},
-    {"Korean Da La Ma",
-     Script::Korean,
-     {{{4060, "가"},
-       {4058, "나"},
-       {4056, "다"},
-       {4054, "라"},
-       {4052, "마"},
-       {4050, "바"},
-       {596, "사"}}}},
-    {"Deutsch",
-     Script::Latin,
-     {{{656, "A"}, {658, "H"}, {660, "C"}, {662, "D"}, {664, "E"}, {666, "F"}, {728, "G"}}}},
-}};
+// A style's syllables A to G beside the pictures the panel draws them in.
+constexpr NamingStyle Style(const char* name, Script script, int number,
+                            const std::array<const char*, 7>& texts)
+{
+    NamingStyle style{name, script, {}};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        style.degrees[i] = {ui::layout::kLetterPictures[static_cast<std::size_t>(number)][i],
+                            texts[i]};
+    return style;
+}
 
-// The blank letter and the accidentals beside the letter.
-inline constexpr int kBlankLetter = 444;
-inline constexpr int kFlat = 375;
-inline constexpr int kBlankAccidental = 445;
-inline constexpr int kSharp = 376;
+// In the order of the style numbers the panel keeps.
+inline constexpr std::array<NamingStyle, ui::layout::kNamingStyleCount> kNamingStyles = {{
+    Style("Note Key", Script::Latin, 0, {"A", "B", "C", "D", "E", "F", "G"}),
+    Style("Solfeggio", Script::Latin, 1, {"La", "Si", "Do", "Re", "Mi", "Fa", "Sol"}),
+    Style("Solfege", Script::Latin, 2, {"La", "Ti", "Do", "Re", "Mi", "Fa", "So"}),
+    Style("Japanese Do Re Mi", Script::Japanese, 3, {"ラ", "シ", "ド", "レ", "ミ", "ファ", "ソ"}),
+    Style("Japanese Ha Ni Ho", Script::Japanese, 4, {"イ", "ロ", "ハ", "ニ", "ホ", "ヘ", "ト"}),
+    Style("Korean Do Re Mi", Script::Korean, 5, {"라", "시", "도", "레", "미", "파", "솔"}),
+    Style("Korean Da La Ma", Script::Korean, 6, {"가", "나", "다", "라", "마", "바", "사"}),
+    Style("Deutsch", Script::Latin, 7, {"A", "H", "C", "D", "E", "F", "G"}),
+}};
 
 // The syllables stand on this row of their 32 by 46 picture (panel row 85), and their ink stays
 // within this width, so that one column of paper is left on either side and nothing touches

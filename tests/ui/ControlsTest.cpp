@@ -20,6 +20,7 @@
 #include "ui/NoteRangeLever.h"
 #include "ui/OctaveWheel.h"
 #include "ui/OnsetKnob.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 #include "ui/PowerSwitch.h"
 #include "ui/SkinButton.h"
@@ -144,7 +145,7 @@ private slots:
         }
         Wheel(knob, 120, true); // sideways
         QCOMPARE(sensitivity(), 3);
-        QVERIFY(knob->WorkImage() == PictureFrame(712, 3).toImage());
+        QVERIFY(knob->WorkImage() == PictureFrame(layout::kOnsetKnobPicture, 3).toImage());
     }
 
     void theZoomKnobStepsThroughTheZoomCommands()
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(zoom(), 64);
         Wheel(knob, 120);
         QCOMPARE(zoom(), 64);
-        QVERIFY(knob->WorkImage() == PictureFrame(711, 7).toImage());
+        QVERIFY(knob->WorkImage() == PictureFrame(layout::kZoomKnobPicture, 7).toImage());
     }
 
     void theVolumeLeversAreClampedByThePanelAndCommitWhenTheyLetGo()
@@ -299,7 +300,7 @@ private slots:
         QCOMPARE(level(), 55);
         Wheel(lever, 0);
         QCOMPARE(level(), 55);
-        QVERIFY(lever->WorkImage() == PictureFrame(713, 55).toImage());
+        QVERIFY(lever->WorkImage() == PictureFrame(layout::kInputLeverPicture, 55).toImage());
     }
 
     void theSwitchFollowsItsThumbAndTheWheel()
@@ -361,8 +362,8 @@ private slots:
         QCOMPARE(octave(), -3);
         // A minus sign and a 3, as far as the 20 by 11 window shows them.
         const QImage shown = wheel->WorkImage();
-        const QImage minus = PictureFrame(741, 11).toImage();
-        const QImage three = PictureFrame(741, 3).toImage();
+        const QImage minus = PictureFrame(layout::kOctaveWheelPicture, 11).toImage();
+        const QImage three = PictureFrame(layout::kOctaveWheelPicture, 3).toImage();
         for (int y = 0; y < 11; ++y) {
             for (int x = 0; x < 10; ++x)
                 QCOMPARE(shown.pixel(x, y), minus.pixel(x, y));

@@ -18,6 +18,7 @@
 #include "ui/NoteRangeBar.h"
 #include "ui/OctaveDigit.h"
 #include "ui/OttavaMark.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 #include "ui/ScopeDisplay.h"
 #include "ui/StaffNote.h"
@@ -88,7 +89,7 @@ private slots:
     void init()
     {
         panel_ = std::make_unique<QWidget>();
-        panel_->setFixedSize(675, 343);
+        panel_->setFixedSize(layout::kWidth, layout::kHeight);
         skin_ = Picture(kNormalSkin);
         QVERIFY(!skin_.isNull());
     }
@@ -166,8 +167,11 @@ private slots:
 
     void readoutLayouts()
     {
-        const int blank = 451, point = 345, minus = 346, hz = 333, db = 332;
-        const auto d = [](int digit) { return 335 + digit; };
+        const int blank = layout::kReadoutBlankPicture, point = layout::kReadoutPointPicture,
+                  minus = layout::kReadoutMinusPicture, hz = layout::kReadoutHertzPicture,
+                  db = layout::kReadoutDecibelsPicture;
+        const int zoom = layout::kReadoutZoomPicture, times = layout::kReadoutTimesPicture;
+        const auto d = [](int digit) { return layout::kReadoutDigitPictures + digit; };
         const Layout dashesHz = {{0, blank},  {8, blank},  {16, minus}, {24, minus},
                                  {32, blank}, {36, minus}, {44, minus}, {52, hz}};
         Layout dashesDb = dashesHz;
@@ -256,14 +260,16 @@ private slots:
             {"0 dB", DigitReadout::LevelLayout(0.0), {}},
             {"zoom 16",
              DigitReadout::ZoomLayout(16),
-             {{0, 452}, {30, 453}, {38, d(1)}, {46, d(6)}}},
-            {"zoom 4", DigitReadout::ZoomLayout(4), {{0, 452}, {30, 453}, {38, d(4)}, {46, blank}}},
+             {{0, zoom}, {30, times}, {38, d(1)}, {46, d(6)}}},
+            {"zoom 4",
+             DigitReadout::ZoomLayout(4),
+             {{0, zoom}, {30, times}, {38, d(4)}, {46, blank}}},
         };
         for (const Case& c : cases)
             QVERIFY2(c.shown == c.expected, c.name);
 
         // Drawn: the glyphs at their places over the skin.
-        DigitReadout readout(panel_.get(), QRect(250, 210, 78, 10), skin_);
+        DigitReadout readout(panel_.get(), layout::kFrequencyReadout.rect, skin_);
         readout.ShowFrequency(440.0);
         const QImage image = readout.WorkImage();
         QVERIFY(SamePixels(image, QRect(8, 0, 8, 10), Image(d(4))));
@@ -277,9 +283,9 @@ private slots:
     {
         LevelMeter meter(panel_.get());
         meter.SetMarks(218, 258, 288); // rows 6, 46, 76
-        const QImage active = Image(672);
-        const QImage inactive = Image(669);
-        const QImage empty = Image(670);
+        const QImage active = Image(layout::kMeterActiveBarPicture);
+        const QImage inactive = Image(layout::kMeterInactiveBarPicture);
+        const QImage empty = Image(layout::kMeterEmptyPicture);
         const auto check = [&](double level, int barTop, int inactiveFrom) {
             const QImage image = meter.WorkImage();
             for (int row = 0; row < 112; ++row) {
@@ -327,7 +333,9 @@ private slots:
         QTest::addColumn<int>("key"); // lit key picture, 0 none
         QTest::addColumn<int>("ottava");
 
-        const int flat = 375, none = 445, sharp = 376, blankLetter = 444, blankOctave = 386;
+        const int flat = layout::kFlatPicture, none = layout::kNoAccidentalPicture,
+                  sharp = layout::kSharpPicture, blankLetter = layout::kBlankLetterPicture,
+                  blankOctave = layout::kOctaveBlankPicture;
         QTest::newRow("70 automatic: B flat")
             << 70 << 0 << 0 << 369 << flat << 381 << "_466.16" << 22 << 0 << 257 << 317 << 0;
         QTest::newRow("70 sharp always: A sharp")
@@ -387,12 +395,13 @@ private slots:
 
         QString shown;
         for (const FrequencyReadout::Glyph& g : FrequencyReadout::Layout(note)) {
-            if (g.resource == 446)
+            const int digit = g.resource - layout::kFrequencyDigitPictures;
+            if (g.resource == layout::kFrequencyBlankPicture)
                 shown += '_';
-            else if (g.resource == 366)
+            else if (g.resource == layout::kFrequencyPointPicture)
                 shown += '.';
-            else if (g.resource >= 356 && g.resource <= 365)
-                shown += QChar('0' + g.resource - 356);
+            else if (digit >= 0 && digit <= 9)
+                shown += QChar('0' + digit);
         }
         QCOMPARE(shown, frequency);
 
@@ -412,7 +421,7 @@ private slots:
         staff.SetNote(71); // B4 on the treble staff's middle line
         const QImage image = staff.WorkImage();
         const QImage under = skin_.toImage().copy(staff.geometry());
-        const QImage head = PictureFrame(726, 2).toImage();
+        const QImage head = PictureFrame(layout::kStaffNotePicture, 2).toImage();
         // Where the head's picture is clear the staff shows; where it is solid, the head.
         int clear = 0, solid = 0;
         for (int y = 0; y < 22; ++y)
@@ -462,12 +471,13 @@ private slots:
         // Note 0: blank name and octave, white frequency, the bare staff at the lowest place,
         // no key lit, no ottava line.
         show(0);
-        QVERIFY(SamePixels(name.WorkImage(), QRect(0, 0, 32, 46), Image(444)));
-        QVERIFY(digit.WorkImage() == Image(386));
+        QVERIFY(
+            SamePixels(name.WorkImage(), QRect(0, 0, 32, 46), Image(layout::kBlankLetterPicture)));
+        QVERIFY(digit.WorkImage() == Image(layout::kOctaveBlankPicture));
         QVERIFY(frequency.WorkImage() == frequency.Cut(skin_).toImage());
         QCOMPARE(staff.y(), 147);
         QVERIFY(staff.WorkImage() == staff.Cut(skin_).toImage());
-        QVERIFY(keyboard.WorkImage() == Image(315));
+        QVERIFY(keyboard.WorkImage() == Image(layout::kKeyboardPicture));
         QCOMPARE(ottava.y(), 15);
         QVERIFY(ottava.WorkImage() == ottava.Cut(skin_).toImage());
 
@@ -477,11 +487,13 @@ private slots:
         QVERIFY(name.WorkImage() == name.Cut(skin_).toImage());
         show(25);
         QVERIFY(name.WorkImage() == lit);
-        QVERIFY(digit.WorkImage() == Image(378));
+        QVERIFY(digit.WorkImage() == Image(layout::kOctaveDigitPictures + 1));
         QCOMPARE(staff.y(), 147 - 4 * 2);
         QCOMPARE(ottava.y(), 160);
-        QVERIFY(SamePixels(ottava.WorkImage(), QRect(0, 0, 61, 7), Image(723), {6, 4}));
-        QVERIFY(keyboard.WorkImage() != Image(315));
+        const layout::OttavaLine& bassa = layout::kOttavaBassa;
+        QVERIFY(SamePixels(ottava.WorkImage(), QRect(QPoint(0, 0), bassa.part.size()),
+                           Image(bassa.picture), bassa.part.topLeft()));
+        QVERIFY(keyboard.WorkImage() != Image(layout::kKeyboardPicture));
     }
 
     void theRangeBarFillsTheRangesWhiteKeys()

@@ -21,6 +21,7 @@
 #include "ui/KeyboardStrip.h"
 #include "ui/MainPanelWidget.h"
 #include "ui/NoteNameDisplay.h"
+#include "ui/PanelLayout.h"
 #include "ui/Pictures.h"
 
 using namespace cantalo;
@@ -108,7 +109,8 @@ private slots:
                                      .arg(i + 1, 2, 10, QChar('0'))
                                      .arg(notes[i])));
             named += shown.noteName->WorkImage() != blankName;
-            lit += shown.keyboard->WorkImage() != ui::Picture(315).toImage();
+            lit +=
+                shown.keyboard->WorkImage() != ui::Picture(ui::layout::kKeyboardPicture).toImage();
         }
         // A busy machine may catch a moment between notes, never a blank panel.
         QVERIFY2(named >= 5, qPrintable(QString("a name at %1 of 10 moments").arg(named)));
@@ -118,7 +120,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!panel.Session().Running(), 5000);
         QVERIFY(widget.grab().save(pictures + "/panel-11-stopped.png"));
         QVERIFY(shown.noteName->WorkImage() == blankName);
-        QVERIFY(shown.keyboard->WorkImage() == ui::Picture(315).toImage());
+        QVERIFY(shown.keyboard->WorkImage() == ui::Picture(ui::layout::kKeyboardPicture).toImage());
         QVERIFY(messages.shown.empty());
     }
 };

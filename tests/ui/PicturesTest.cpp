@@ -3,6 +3,7 @@
 // skins and the pictures cut or drawn over them must agree pixel for pixel.
 
 #include "ui/Pictures.h"
+#include "ui/PanelLayout.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -21,14 +22,12 @@
 namespace {
 
 using cantalo::ui::FindPictureLayout;
+using cantalo::ui::kLitSkin;
+using cantalo::ui::kNormalSkin;
 using cantalo::ui::Picture;
 using cantalo::ui::PictureFrame;
 using cantalo::ui::PictureLayouts;
-
-constexpr QRect Edges(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, right - left, bottom - top);
-}
+namespace layout = cantalo::ui::layout;
 
 QImage Image(int resource)
 {
@@ -142,12 +141,12 @@ TEST(PicturesTest, UnknownNumbersGiveNullPictures)
 
 TEST(PicturesTest, PicturesAreLoadedOnce)
 {
-    EXPECT_EQ(Picture(715).cacheKey(), Picture(715).cacheKey());
+    EXPECT_EQ(Picture(kNormalSkin).cacheKey(), Picture(kNormalSkin).cacheKey());
 }
 
 TEST(PicturesTest, SkinsAreOpaque)
 {
-    for (int skin : {715, 714}) {
+    for (int skin : {kNormalSkin, kLitSkin}) {
         EXPECT_FALSE(Picture(skin).hasAlphaChannel()) << skin;
     }
 }
@@ -156,10 +155,9 @@ TEST(PicturesTest, SkinsAreOpaque)
 // clip their window to the outline, so the arrow fills exactly that outline.
 TEST(PicturesTest, VolumeLeverArrowsFillTheirOutline)
 {
-    const QRegion outline(
-        QPolygon({QPoint(0, 7), QPoint(7, 0), QPoint(9, 0), QPoint(9, 15), QPoint(7, 14)}),
-        Qt::WindingFill);
-    for (int resource : {671, 4061}) {
+    const auto& points = layout::kVolumeLeverOutline;
+    const QRegion outline(QPolygon(QList<QPoint>(points.begin(), points.end())), Qt::WindingFill);
+    for (int resource : {layout::kVolumeLeverPicture, layout::kOnsetLeverPicture}) {
         const QImage arrow = Image(resource);
         for (int y = 0; y < arrow.height(); ++y) {
             for (int x = 0; x < arrow.width(); ++x) {
@@ -172,17 +170,18 @@ TEST(PicturesTest, VolumeLeverArrowsFillTheirOutline)
 
 TEST(PicturesTest, NoteRangeArrowIsTransparentAroundItsPoint)
 {
-    const QImage arrow = Image(667);
+    const QImage arrow = Image(layout::kNoteLeverPicture);
+    const int tip = layout::kNoteLeverTip;
     EXPECT_EQ(qAlpha(arrow.pixel(0, 8)), 0);
     EXPECT_EQ(qAlpha(arrow.pixel(14, 8)), 0);
-    EXPECT_EQ(qAlpha(arrow.pixel(7, 8)), 255); // the point, over a key's edge
-    EXPECT_EQ(qAlpha(arrow.pixel(7, 1)), 255);
+    EXPECT_EQ(qAlpha(arrow.pixel(tip, 8)), 255); // the point, over a key's edge
+    EXPECT_EQ(qAlpha(arrow.pixel(tip, 1)), 255);
 }
 
 // The staff lines run on through the staff note: only the signs and the head are opaque.
 TEST(PicturesTest, StaffNoteIsTransparentAroundSignsAndHead)
 {
-    const QImage strip = Image(726);
+    const QImage strip = Image(layout::kStaffNotePicture);
     for (int cell = 0; cell < 4; ++cell) {
         EXPECT_EQ(qAlpha(strip.pixel(12 * cell, 0)), 0) << cell;
         EXPECT_EQ(qAlpha(strip.pixel(12 * cell + 11, 21)), 0) << cell;
@@ -213,18 +212,10 @@ bool Uniform(const QImage& image, const QRect& area)
 // The levers take their background once, at their first place, and carry it along.
 TEST(PicturesTest, SkinsAreOneColourUnderTheLevers)
 {
-    const struct
-    {
-        const char* name;
-        QRect travel;
-    } travels[] = {
-        {"volume levers", Edges(586, 205, 595, 330)},
-        {"note range levers", Edges(83, 291, 564, 300)},
-    };
-    for (int skin : {715, 714}) {
+    for (int skin : {kNormalSkin, kLitSkin}) {
         const QImage image = Image(skin);
-        for (const auto& t : travels) {
-            EXPECT_TRUE(Uniform(image, t.travel)) << t.name << " on skin " << skin;
+        for (const auto* travel : {&layout::kVolumeLeverTravel, &layout::kNoteLeverTravel}) {
+            EXPECT_TRUE(Uniform(image, travel->rect)) << travel->name << " on skin " << skin;
         }
     }
 }
@@ -232,36 +223,31 @@ TEST(PicturesTest, SkinsAreOneColourUnderTheLevers)
 // The ottava mark takes its clean background at the upper place and shows it at the lower one.
 TEST(PicturesTest, OttavaPlacesShowTheSameBackground)
 {
-    for (int skin : {715, 714}) {
+    for (int skin : {kNormalSkin, kLitSkin}) {
         const QImage image = Image(skin);
-        EXPECT_EQ(image.copy(Edges(135, 15, 204, 28)), image.copy(Edges(135, 160, 204, 173)))
+        EXPECT_EQ(image.copy(layout::kOttavaHigh.rect), image.copy(layout::kOttavaLow.rect))
             << skin;
     }
 }
 
 // Rectangles whose pictures are cut from both skins: buttons, lamps and the switch.
-const std::vector<QRect>& StateRectangles()
+std::vector<QRect> StateRectangles()
 {
-    static const std::vector<QRect> rects = {
-        Edges(23, 68, 87, 89),     Edges(56, 100, 73, 111),   Edges(56, 115, 75, 126),
-        Edges(13, 203, 66, 213),   Edges(13, 214, 68, 223),   Edges(15, 224, 67, 234),
-        Edges(13, 236, 65, 250),   Edges(341, 152, 378, 171), Edges(392, 153, 441, 170),
-        Edges(448, 154, 493, 171), Edges(502, 132, 564, 166), Edges(541, 28, 556, 40),
-        Edges(541, 40, 556, 53),   Edges(594, 112, 651, 129), Edges(595, 145, 645, 158),
-        Edges(614, 203, 649, 215), Edges(614, 215, 653, 226), Edges(612, 314, 651, 331),
-        Edges(640, 25, 661, 40),   Edges(7, 284, 28, 291),    Edges(18, 275, 27, 282),
-        Edges(20, 266, 29, 273),   Edges(26, 260, 35, 267),   Edges(36, 258, 45, 265),
-        Edges(46, 261, 55, 268),   Edges(54, 267, 63, 274),   Edges(55, 275, 64, 282),
-        Edges(354, 59, 367, 74),   Edges(406, 59, 419, 74),   Edges(459, 59, 472, 74),
-        Edges(506, 59, 519, 74),   Edges(594, 134, 607, 145), Edges(24, 94, 46, 148),
-    };
+    std::vector<QRect> rects;
+    for (const layout::Control* button : layout::kButtons) {
+        rects.push_back(button->rect);
+    }
+    for (const layout::Control* lamp : layout::kLamps) {
+        rects.push_back(lamp->rect);
+    }
+    rects.push_back(layout::kPowerSwitch.rect);
     return rects;
 }
 
 TEST(PicturesTest, LitSkinDiffersOnlyInsideButtonsLampsAndSwitch)
 {
-    const QImage normal = Image(715);
-    const QImage lit = Image(714);
+    const QImage normal = Image(kNormalSkin);
+    const QImage lit = Image(kLitSkin);
     QRegion states;
     for (const QRect& r : StateRectangles()) {
         states += r;
@@ -282,10 +268,10 @@ TEST(PicturesTest, LitSkinDiffersOnlyInsideButtonsLampsAndSwitch)
 // they share pixels, both skins and every knob frame agree.
 TEST(PicturesTest, ZoomMarksAndKnobAgreeWhereTheyOverlap)
 {
-    const QRect knob = Edges(28, 267, 53, 289);
-    const QImage normal = Image(715);
-    const QImage lit = Image(714);
-    const QImage frames = Image(711);
+    const QRect knob = layout::kZoomKnob.rect;
+    const QImage normal = Image(kNormalSkin);
+    const QImage lit = Image(kLitSkin);
+    const QImage frames = Image(layout::kZoomKnobPicture);
     int shared = 0;
     for (const QRect& mark : StateRectangles()) {
         const QRect overlap = mark.intersected(knob);
@@ -293,8 +279,8 @@ TEST(PicturesTest, ZoomMarksAndKnobAgreeWhereTheyOverlap)
             for (int x = overlap.left(); x <= overlap.right(); ++x) {
                 ++shared;
                 ASSERT_EQ(normal.pixel(x, y), lit.pixel(x, y)) << x << "," << y;
-                for (int frame = 0; frame < 8; ++frame) {
-                    ASSERT_EQ(frames.pixel(25 * frame + x - knob.left(), y - knob.top()),
+                for (int frame = 0; frame < layout::kZoomKnobPositions; ++frame) {
+                    ASSERT_EQ(frames.pixel(knob.width() * frame + x - knob.left(), y - knob.top()),
                               normal.pixel(x, y))
                         << "frame " << frame << " at " << x << "," << y;
                 }
@@ -307,28 +293,30 @@ TEST(PicturesTest, ZoomMarksAndKnobAgreeWhereTheyOverlap)
 // Glyphs are copied over a clean copy of the skin: their ground is the skin's colour there.
 TEST(PicturesTest, GlyphGroundsMatchTheSkinUnderTheirDisplays)
 {
-    const QImage skin = Image(715);
+    const QImage skin = Image(kNormalSkin);
     const struct
     {
         int resource;
-        QRect display;
+        const layout::Control* display;
     } cases[] = {
-        {451, Edges(100, 210, 154, 220)}, // zoom readout
-        {451, Edges(250, 210, 328, 220)}, // frequency readout
-        {451, Edges(500, 210, 570, 220)}, // level readout
-        {335, Edges(250, 210, 328, 220)}, {452, Edges(100, 210, 154, 220)},
-        {741, Edges(517, 34, 537, 45)}, // octave readout
-        {444, Edges(229, 47, 277, 93)}, // note name
-        {368, Edges(229, 47, 277, 93)},   {445, Edges(229, 47, 277, 93)},
-        {386, Edges(285, 70, 299, 90)},  // octave digit
-        {446, Edges(240, 96, 306, 111)}, // note frequency
-        {720, Edges(135, 15, 204, 28)},  // ottava
+        {layout::kReadoutBlankPicture, &layout::kZoomReadout},
+        {layout::kReadoutBlankPicture, &layout::kFrequencyReadout},
+        {layout::kReadoutBlankPicture, &layout::kLevelReadout},
+        {layout::kReadoutDigitPictures, &layout::kFrequencyReadout},
+        {layout::kReadoutZoomPicture, &layout::kZoomReadout},
+        {layout::kOctaveWheelPicture, &layout::kOctaveWheel},
+        {layout::kBlankLetterPicture, &layout::kNoteName},
+        {layout::kLetterPictures[0][0], &layout::kNoteName},
+        {layout::kNoAccidentalPicture, &layout::kNoteName},
+        {layout::kOctaveBlankPicture, &layout::kNoteOctave},
+        {layout::kFrequencyBlankPicture, &layout::kNoteFrequency},
+        {layout::kOttava15va.picture, &layout::kOttavaHigh},
     };
     for (const auto& c : cases) {
         const QImage glyph = Image(c.resource);
         const QRgb ground = glyph.pixel(0, 0);
-        EXPECT_TRUE(Uniform(skin, c.display)) << c.resource;
-        EXPECT_EQ(ground, skin.pixel(c.display.topLeft())) << c.resource;
+        EXPECT_TRUE(Uniform(skin, c.display->rect)) << c.resource << " " << c.display->name;
+        EXPECT_EQ(ground, skin.pixel(c.display->rect.topLeft())) << c.resource;
     }
 }
 
@@ -338,16 +326,18 @@ struct NamingStyle
     const char* name;
     std::array<int, 7> degrees;
 };
-constexpr NamingStyle kNamingStyles[] = {
-    {"Note Key", {368, 369, 370, 371, 372, 373, 374}},
-    {"Solfeggio", {547, 548, 549, 550, 551, 552, 553}},
-    {"Solfege", {587, 581, 585, 589, 591, 593, 580}},
-    {"Japanese Do Re Mi", {604, 632, 636, 640, 644, 648, 652}},
-    {"Japanese Ha Ni Ho", {606, 634, 638, 642, 646, 650, 654}},
-    {"Korean Do Re Mi", {4035, 4037, 4039, 4041, 4043, 4045, 4047}},
-    {"Korean Da La Ma", {4060, 4058, 4056, 4054, 4052, 4050, 596}},
-    {"Deutsch", {656, 658, 660, 662, 664, 666, 728}},
-};
+std::vector<NamingStyle> NamingStyles()
+{
+    constexpr const char* kNames[] = {
+        "Note Key",          "Solfeggio",       "Solfege",         "Japanese Do Re Mi",
+        "Japanese Ha Ni Ho", "Korean Do Re Mi", "Korean Da La Ma", "Deutsch"};
+    static_assert(std::size(kNames) == layout::kLetterPictures.size());
+    std::vector<NamingStyle> styles;
+    for (std::size_t i = 0; i < layout::kLetterPictures.size(); ++i) {
+        styles.push_back({kNames[i], layout::kLetterPictures[i]});
+    }
+    return styles;
+}
 
 // Pixels darker than half way from paper to ink.
 QRect InkBox(const QImage& glyph)
@@ -368,8 +358,8 @@ QRect InkBox(const QImage& glyph)
 // draws the same box for every syllable; its syllables must all differ.
 TEST(PicturesTest, SyllablesAreDistinctAndClearOfTheSignBesideThem)
 {
-    const QRgb paper = Image(444).pixel(0, 0);
-    for (const NamingStyle& style : kNamingStyles) {
+    const QRgb paper = Image(layout::kBlankLetterPicture).pixel(0, 0);
+    for (const NamingStyle& style : NamingStyles()) {
         for (std::size_t i = 0; i < style.degrees.size(); ++i) {
             const int resource = style.degrees[i];
             const QImage glyph = Image(resource);
@@ -400,8 +390,9 @@ TEST(PicturesTest, SyllablesOfEveryStyleStandInTheSameRows)
         }
         return all;
     };
-    const QRect capitals = rows(kNamingStyles[0]);
-    for (const NamingStyle& style : kNamingStyles) {
+    const std::vector<NamingStyle> styles = NamingStyles();
+    const QRect capitals = rows(styles[0]);
+    for (const NamingStyle& style : styles) {
         const QRect ink = rows(style);
         EXPECT_NEAR(ink.bottom(), capitals.bottom(), 2) << style.name;
         EXPECT_NEAR(ink.center().y(), capitals.center().y(), 6) << style.name;

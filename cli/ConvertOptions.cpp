@@ -210,6 +210,7 @@ const std::map<std::string, std::function<void(ConvertOptions&)>>& Flags()
     static const std::map<std::string, std::function<void(ConvertOptions&)>> flags{
         {"--help", [](ConvertOptions& o) { o.help = true; }},
         {"-h", [](ConvertOptions& o) { o.help = true; }},
+        {"--version", [](ConvertOptions& o) { o.version = true; }},
         {"--no-pitch-bend", [](ConvertOptions& o) { o.pitchBendEffect = false; }},
         {"--no-volume", [](ConvertOptions& o) { o.volumeEffect = false; }},
         {"--brightness", [](ConvertOptions& o) { o.brightnessEffect = true; }},
@@ -276,7 +277,7 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (o.help || o.listDevices)
+    if (o.help || o.version || o.listDevices)
         return o;
     if (o.beta && o.method.value_or(0) != 2) {
         error = "--beta applies to --method 2 only";
@@ -357,9 +358,10 @@ std::string SettingsUsage()
 
 std::string ConvertUsage()
 {
-    return "Usage: orcantalo-convert INPUT [-o OUTPUT.mid] [--score SCORE.mid] [--trace OUT.csv]\n"
-           "                         [options]\n"
-           "       orcantalo-convert --list-devices\n"
+    return "Usage: orcantalo-convert [options] INPUT -o OUTPUT.mid\n"
+           "  or:  orcantalo-convert [options] INPUT --score SCORE.mid\n"
+           "  or:  orcantalo-convert [options] INPUT --trace OUT.csv\n"
+           "  or:  orcantalo-convert --list-devices\n"
            "\n"
            "Converts an audio file (any format and rate libsndfile reads; - reads standard\n"
            "input) with the same engine and MIDI output as the live program, as fast as\n"
@@ -394,6 +396,7 @@ std::string ConvertUsage()
            "\n"
            "  -q, --quiet         no progress bar\n"
            "  -h, --help          this text\n"
+           "  --version           the program's version and licence\n"
            "  --                  ends the options: the next argument is the input file, even\n"
            "                      when it begins with -\n";
 }
@@ -401,7 +404,7 @@ std::string ConvertUsage()
 std::string LiveUsage()
 {
     return "Usage: orcantalo-live [-o TAKE.mid] [--input API[:DEVICE]] [--device N] [options]\n"
-           "       orcantalo-live --list-devices\n"
+           "  or:  orcantalo-live --list-devices\n"
            "\n"
            "Turns what the sound input hears into MIDI as it is played: the same engine and\n"
            "MIDI output as the desktop program, without a window. Ctrl+C (or SIGTERM) stops:\n"
@@ -424,7 +427,8 @@ std::string LiveUsage()
            "\n"
            "  -q, --quiet         no status line (on a terminal it shows the note, its\n"
            "                      frequency, the input level and whether a note sounds)\n"
-           "  -h, --help          this text\n";
+           "  -h, --help          this text\n"
+           "  --version           the program's version and licence\n";
 }
 
 } // namespace cantalo::convert

@@ -52,6 +52,7 @@ struct ConvertOptions
     bool listDevices = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // The options, or nothing with `error` set to one line saying what is wrong: for a value out of

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/StderrPresenter.h"
+#include "base/Version.h"
 #include "cli/ConvertOptions.h"
 #include "cli/FileConversion.h"
 #include "cli/OutputFiles.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     }
     if (options->help) {
         std::fputs(convert::ConvertUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::fputs(VersionText("orcantalo-convert").c_str(), stdout);
         return 0;
     }
     if (options->listDevices)

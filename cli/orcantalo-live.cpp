@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/StderrPresenter.h"
+#include "base/Version.h"
 #include "cli/ConvertOptions.h"
 #include "cli/FileConversion.h"
 #include "cli/LiveConversion.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
     }
     if (options->help) {
         std::fputs(convert::LiveUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::fputs(VersionText("orcantalo-live").c_str(), stdout);
         return 0;
     }
     if (options->listDevices)

@@ -9,7 +9,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORC_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-"$root/scripts/setup.sh" >/dev/null
+"$root/scripts/setup.sh" --tests >/dev/null
 
 limit=(-max_total_time=30)
 targets=()

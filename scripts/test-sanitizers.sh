@@ -8,7 +8,7 @@
 # suite, as .ci/run does.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh" >/dev/null
+"$root/scripts/setup.sh" --tests >/dev/null
 
 run_variant() {
     local name="$1" sanitize="$2" exclude="$3"

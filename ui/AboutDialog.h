@@ -1,5 +1,6 @@
 #pragma once
-// The About box: the product's picture, nothing else; a click anywhere on it closes it.
+// The About box: the product's picture with the program's version written under its name; a click
+// anywhere on it closes it. Nothing in it can fail.
 
 #include <QDialog>
 

@@ -5,9 +5,12 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/AppSettings.h"
 #include "base/Messages.h"
+#include "base/Version.h"
 #include "ui/Languages.h"
 #include "ui/MainFrame.h"
 #include "ui/MainPanelWidget.h"
@@ -31,11 +34,43 @@ void ShowAlreadyRunning()
     box.exec();
 }
 
+constexpr const char* kUsage =
+    "Usage: orcantalo [QT-OPTION...]\n"
+    "\n"
+    "The desktop program of Orvantis Cantalo: turns a voice, a whistle or one instrument\n"
+    "into MIDI in real time on its panel, plays it on the MIDI device of the current preset\n"
+    "and records it for export as a Standard MIDI File. One program runs per user: a\n"
+    "second start brings the first forward. F1 opens the manual.\n"
+    "\n"
+    "  -h, --help          this text\n"
+    "  --version           the program's version and licence\n"
+    "\n"
+    "Qt's own options apply, -platform and -style for example. Files are converted by\n"
+    "orcantalo-convert, and the live input without a window by orcantalo-live.\n";
+
+// --help and --version are answered before Qt starts, so that they need no display.
+std::optional<int> AnswerWithoutWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(cantalo::VersionText("orcantalo").c_str(), stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace cantalo;
+    if (const std::optional<int> status = AnswerWithoutWindow(argc, argv))
+        return *status;
     // Pixel art: scale by whole numbers only, so that nothing blurs and no seams open.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);

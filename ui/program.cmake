@@ -48,7 +48,7 @@ add_library(orc_ui STATIC
 set_target_properties(orc_ui PROPERTIES AUTOMOC ON)
 target_include_directories(orc_ui PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orc_ui PUBLIC orc_panel orc_ui_pictures Qt6::Widgets Qt6::Network
-    orc_messages)
+    orc_messages orc_version)
 
 add_executable(orcantalo main.cpp)
 target_link_libraries(orcantalo PRIVATE orc_ui)

@@ -121,7 +121,8 @@ void DrawAbout(Artwork& art)
         DrawScrew(p, screw);
     }
 
-    // The name and the version.
+    // The name. The line under it stays empty: the About box writes the program's version there,
+    // so that the picture never shows another than the build's.
     p.setRenderHint(QPainter::TextAntialiasing, true);
     QFont name(QString::fromLatin1(kLabelFamily));
     name.setPixelSize(34);
@@ -133,7 +134,6 @@ void DrawAbout(Artwork& art)
     p.drawText(nameBox.translated(1, 1), Qt::AlignCenter, QStringLiteral("Orvantis Cantalo"));
     p.setPen(kLabel);
     p.drawText(nameBox, Qt::AlignCenter, QStringLiteral("Orvantis Cantalo"));
-    DrawLabel(p, QRect(0, 76, 500, 10), QStringLiteral("VERSION 1.1"), 10, kLit);
 
     // The screen: a voice comes in on the left and leaves as notes on the right.
     const QRect screen(40, 104, 420, 110);

@@ -18,6 +18,7 @@
 
 #include "app/Commands.h"
 #include "base/Messages.h"
+#include "base/Version.h"
 #include "tests/support/PanelStandIns.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/WhileOpen.h"
@@ -336,12 +337,17 @@ private slots:
         QVERIFY(exists("Song") && exists("Whistle") && !exists("Voice"));
     }
 
-    void theAboutBoxIsItsPictureAndAClickClosesIt()
+    void theAboutBoxIsItsPictureWithTheVersionAndAClickClosesIt()
     {
         Window window(folder_);
         QVERIFY(WhileOpen<AboutDialog>([&] { window.frame->RunCommand(commands::kAbout); },
                                        [](AboutDialog& d) {
                                            QCOMPARE(d.size(), QSize(500, 300));
+                                           // The version every program's --version gives.
+                                           const auto* version = d.findChild<QLabel*>("version");
+                                           QVERIFY(version);
+                                           QCOMPARE(version->text(),
+                                                    QString("VERSION ") + kVersion);
                                            QVERIFY(d.grab().save(Pictures() + "/dialog-about.png"));
                                            QTest::mouseClick(&d, Qt::LeftButton, {}, {250, 150});
                                            QVERIFY(!d.isVisible());

@@ -314,7 +314,8 @@ std::vector<ScoreNote> AtAttacks(const std::vector<ScoreNote>& notes,
             const int h = static_cast<int>(
                 std::max_element(rise.begin() + from, rise.begin() + to + 1) - rise.begin());
             if (rise[h] >= kAttackEnergy) {
-                n.start = h * kHopSeconds - kAttackLead;
+                // An attack in the sound's first hops leads to its first sample, not before.
+                n.start = std::max(0.0, h * kHopSeconds - kAttackLead);
             } else if (const int valley = ValleyBetween(
                            energy, static_cast<int>((n.start - kValleyBefore) / kHopSeconds),
                            static_cast<int>((n.start + kValleyAfter) / kHopSeconds));

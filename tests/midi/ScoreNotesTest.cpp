@@ -209,6 +209,12 @@ TEST(ScoreNotes, NotesStartWhenPlayedAndEndWhereTheSoundEnds)
         r.volume = 30;
     EXPECT_EQ(score::FindScoreNotes(soft).at(0).velocity, 30);
 
-    // Notes never start before the sound does.
+    // Notes never start before the sound does, even with the attack in its first hops.
     EXPECT_GE(score::FindScoreNotes(Records().Sound(60, 10).Done()).at(0).start, 0.0);
+    std::vector<BlockRecord> atFirstSample = Records().Sound(60, 10).Done();
+    atFirstSample[0].energy[0] = atFirstSample[0].energy[1] = -25.0F;
+    const auto first = score::FindScoreNotes(atFirstSample);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_GE(first[0].start, 0.0);
+    EXPECT_LT(first[0].start, 0.02);
 }

@@ -50,9 +50,12 @@ void PutTrackName(std::vector<std::uint8_t>& body, const std::string& name)
     body.insert(body.end(), name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
+// A time before the beginning (a note found a little ahead of the sound's first sample) is the
+// first tick: as an unsigned count it would wrap round to the end of time.
 std::uint32_t Ticks(double seconds, double tempo)
 {
-    return static_cast<std::uint32_t>(std::lround(seconds * tempo / 60.0 * kTicksPerQuarter));
+    return static_cast<std::uint32_t>(
+        std::lround(std::max(0.0, seconds) * tempo / 60.0 * kTicksPerQuarter));
 }
 
 std::uint32_t Snap(std::uint32_t ticks, int grid)

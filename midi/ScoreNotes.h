@@ -1,9 +1,10 @@
 #pragma once
 // The notes a score reader would write for one conversion, found in the converter's per-block
-// records: a new note wherever the sounding pitch settles on another semitone, a repeated note
-// split where the level dips and rises again, blips too short to be notes dropped, each note
-// ending where its sound ends, at the time it was played (the converter's fixed delay taken
-// out). Pure functions on the records; nothing fails.
+// records: a new note wherever the sounding pitch settles on another semitone (an octave lower
+// where the spectrum shows the octave below as the note), a repeated note split where the level
+// dips and rises again, blips and slides too short to be notes dropped, each note ending where
+// its sound ends, starting where its attack or its partials began (the converter's delay and a
+// room's reverberation taken out). Pure functions on the records; nothing fails.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,13 @@ namespace cantalo::score {
 
 // Hops of 256 samples in a block: the resolution at which attacks are placed.
 constexpr int kHopsPerBlock = 8;
+// Multiples of half the pitch whose partials a record keeps: the octave below's first two
+// partials of its own (k = 1, 3) and the pitch's first two (k = 2, 4).
+constexpr int kHalfPartials = 4;
+// Semitone bands of the spectrum a record keeps: MIDI notes kLowestBand and up, to the top of
+// the spectrum (5.5 kHz).
+constexpr int kLowestBand = 24;
+constexpr int kBands = 89;
 
 // What the score needs of one block's NoteEvent (its pointers into the analyzer's history are
 // not kept): the pitch and loudness decisions, and the energy of the block's samples in hops.
@@ -29,6 +37,16 @@ struct BlockRecord
     // ln of the mean square of each hop's samples (full scale 1); all equal when the record
     // came without its samples.
     std::array<float, kHopsPerBlock> energy{};
+    // The spectrum at k/2 times the pitch, k = 1..kHalfPartials: the height of its highest bin
+    // within half a semitone of there over its median from a quarter of the pitch to eight times
+    // it (ln units of magnitude; 0 without a pitch or a spectrum). At odd k a note an octave
+    // below has partials that the pitch itself has not.
+    std::array<float, kHalfPartials> halfPartials{};
+    // The spectrum in semitone bands: the height of its highest bin within half a semitone of
+    // each MIDI note from kLowestBand over its median (ln units of magnitude; 0 without a
+    // spectrum). Where a new note's partials begin to grow shows when it began, before the
+    // pitch moves to it.
+    std::array<float, kBands> bands{};
 };
 
 BlockRecord KeepRecord(const NoteEvent& event);

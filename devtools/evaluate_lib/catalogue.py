@@ -1,6 +1,6 @@
 """What the evaluation plays and how: the instruments (General MIDI programs of the SoundFont,
-with the range a player would use them in), the listening conditions and the reduced set of the
-regression check."""
+with the range a player would use them in), the listening conditions (noise and rooms) and the
+reduced set of the regression check."""
 
 from collections import namedtuple
 
@@ -18,9 +18,14 @@ INSTRUMENTS = [
     Instrument("ocarina", 79, 60, 84),
     Instrument("nylon guitar (plucked)", 24, 40, 83),
     Instrument("cello (bowed)", 42, 36, 72),
+    # Ensembles: several players or singers on one line, each a little apart in pitch and time.
+    Instrument("choir (Choir Aahs)", 52, 48, 79),
+    Instrument("strings (String Ensemble 1)", 48, 48, 88),
 ]
 
-Condition = namedtuple("Condition", "name noise snr reduction")
+# room: None is the dry sound; "synth" the synthesizer's own reverb and chorus at their defaults;
+# "hall" the dry sound in a large hall (sox reverb: reverberance 60 %, damping 50 %, room 100 %).
+Condition = namedtuple("Condition", "name noise snr reduction room", defaults=(None,))
 
 CONDITIONS = [
     Condition("clean", None, None, False),
@@ -30,6 +35,8 @@ CONDITIONS = [
     Condition("hum 20 dB", "hum", 20, False),
     Condition("hum 10 dB", "hum", 10, False),
     Condition("hum 10 dB, noise reduction", "hum", 10, True),
+    Condition("synthesizer reverb and chorus", None, None, False, "synth"),
+    Condition("hall", None, None, False, "hall"),
 ]
 
 CONDITION_KEYS = {
@@ -40,6 +47,8 @@ CONDITION_KEYS = {
     "hum20": "hum 20 dB",
     "hum10": "hum 10 dB",
     "hum10nr": "hum 10 dB, noise reduction",
+    "reverb": "synthesizer reverb and chorus",
+    "hall": "hall",
 }
 
 DEFAULT_ONSET = 13

@@ -79,7 +79,7 @@ def fail(message):
 
 def check_commands(names):
     missing = [n for n in names if shutil.which(n) is None]
-    return "missing commands: %s (Debian packages fluidsynth, aubio-tools)" % ", ".join(
+    return "missing commands: %s (Debian packages fluidsynth, aubio-tools, sox)" % ", ".join(
         missing) if missing else None
 
 
@@ -158,8 +158,9 @@ def main(argv=None):
         return fail("no converter at %s (build it, or give --converter)" % args.converter)
     if not os.path.exists(args.soundfont):
         return fail("no SoundFont at %s (Debian package fluid-soundfont-gm)" % args.soundfont)
-    problem = check_commands(["fluidsynth"] + ([] if args.no_aubio else ["aubionotes",
-                                                                          "aubiopitch"]))
+    problem = check_commands(["fluidsynth"] +
+                             ([] if args.no_aubio else ["aubionotes", "aubiopitch"]) +
+                             (["sox"] if any(c.room == "hall" for c in conditions) else []))
     if problem:
         return fail(problem)
 
@@ -237,10 +238,11 @@ def finish(args, records, extra_records, conditions, methods, onsets, floors, ru
                      pitch, report.cpu(records, first, pipeline.AUBIO_PITCH), seconds / pitch),
                  "", "orcantalo-convert takes %.2f times the wall time of aubionotes." % (
                      conv / notes)]
-    reused = {c.name: "%s" % next(d.name for d in conditions if d.noise == c.noise and
-                                  d.snr == c.snr and not d.reduction)
-              for c in conditions if c.reduction and any(
-                  d.noise == c.noise and d.snr == c.snr and not d.reduction for d in conditions)}
+    def same_sound(c, d):
+        return (d.room, d.noise, d.snr) == (c.room, c.noise, c.snr) and not d.reduction
+
+    reused = {c.name: next(d.name for d in conditions if same_sound(c, d))
+              for c in conditions if c.reduction and any(same_sound(c, d) for d in conditions)}
 
     if extra_records:
         extra = recordings.section(extra_records, keys, lag_of)

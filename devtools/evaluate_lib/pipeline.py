@@ -70,20 +70,28 @@ def run_piece(job):
 def _run_piece(job, folder):
     midi, shift = render.voiced_file(job.melody, job.instrument, folder)
     track, truth = render.load_truth(midi)
-    clean = render.render(midi, job.soundfont, folder)
+    rooms = {}  # the sound in each room, rendered once
+
+    def sound(room):
+        if room not in rooms:
+            rooms[room] = render.render(midi, job.soundfont, folder, room)
+        return rooms[room]
+
+    clean = sound(None)
     blocks = len(clean) // 2048
     name = os.path.splitext(os.path.basename(job.melody))[0]
     outputs = {}
     heard = {}  # aubio's results by the audio they came from
     for condition in job.conditions:
-        samples, alone = clean, None
-        audio_key = (condition.noise, condition.snr)
+        samples, alone = sound(condition.room), None
+        audio_key = (condition.room, condition.noise, condition.snr)
         if condition.noise:
             # The same noise for a melody and voice in every condition of one kind, so that the
             # conditions with and without noise reduction hear the same sound.
             seed = zlib.crc32(("%s/%d/%s" % (name, job.instrument.program, condition.noise))
                               .encode())
-            samples, alone = render.with_noise(clean, track, condition.noise, condition.snr, seed)
+            samples, alone = render.with_noise(samples, track, condition.noise, condition.snr,
+                                               seed)
         wav = os.path.join(folder, "input.wav")
         render.write_wav(wav, samples)
         noise_print = None

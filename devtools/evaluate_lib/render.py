@@ -1,6 +1,7 @@
 """Sound for the evaluation: a melody played by the `fluidsynth` command on one General MIDI
-voice (dry: no reverb, no chorus), mixed to mono at 44100 Hz and brought to a peak of -6 dBFS,
-and the noise added for the noisy conditions."""
+voice, mixed to mono at 44100 Hz and brought to a peak of -6 dBFS: dry (no reverb, no chorus),
+with the synthesizer's own reverb and chorus, or dry and then in a large hall by `sox`; and the
+noise added for the noisy conditions."""
 
 import os
 import subprocess
@@ -17,6 +18,10 @@ from . import midi_track
 RATE = 44100
 PEAK = 0.5
 NOISE_ALONE_SECONDS = 2.0  # the stretch before the music that the noise print is taken from
+# sox's reverb effect: reverberance %, high-frequency damping %, room scale %. About a concert
+# hall's two seconds of decay; the dry sound stays in the mix as in a room.
+HALL_REVERB = ("60", "50", "100")
+ROOMS = (None, "synth", "hall")
 
 
 def melody_file_info(path):
@@ -44,10 +49,14 @@ def voiced_file(melody_path, instrument, folder):
     return path, shift
 
 
-def render(midi_path, soundfont, folder):
-    """Mono samples (float, peak PEAK) of the file played by fluidsynth."""
+def render(midi_path, soundfont, folder, room=None):
+    """Mono samples (float, peak PEAK) of the file played by fluidsynth, in the room (one of
+    ROOMS): as long as the dry sound, so that every room has the same blocks."""
+    if room not in ROOMS:
+        raise ValueError("unknown room %r" % room)
     wav = os.path.splitext(midi_path)[0] + ".render.wav"
-    command = ["fluidsynth", "-ni", "-q", "-R", "0", "-C", "0", "-g", "0.5", "-r", str(RATE),
+    effects = ["-R", "1", "-C", "1"] if room == "synth" else ["-R", "0", "-C", "0"]
+    command = ["fluidsynth", "-ni", "-q"] + effects + ["-g", "0.5", "-r", str(RATE),
                "-o", "audio.file.format=float", "-F", wav, soundfont, midi_path]
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           stdin=subprocess.DEVNULL, timeout=600)
@@ -62,8 +71,30 @@ def render(midi_path, soundfont, folder):
     mono = samples.astype(np.float64)
     if mono.ndim == 2:
         mono = mono.mean(axis=1)
+    if room == "hall":
+        mono = in_hall(mono, os.path.splitext(midi_path)[0])
     peak = np.max(np.abs(mono))
     return mono * (PEAK / peak) if peak > 0 else mono
+
+
+def in_hall(samples, stem):
+    """The samples played into a large hall by sox's reverb (dry and reverberant sound mixed),
+    cut to their own length."""
+    dry, wet = stem + ".dry.wav", stem + ".hall.wav"
+    scipy.io.wavfile.write(dry, RATE, samples.astype(np.float32))
+    # -G: sox lowers the gain where the mix would clip.
+    command = ["sox", "-G", dry, "-e", "floating-point", wet, "reverb"] + list(HALL_REVERB)
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          stdin=subprocess.DEVNULL, timeout=600)
+    os.remove(dry)
+    if done.returncode != 0 or not os.path.exists(wet):
+        raise RuntimeError("sox reverb failed: %s" % done.stdout.decode()[-500:])
+    _, out = scipy.io.wavfile.read(wet)
+    os.remove(wet)
+    out = out.astype(np.float64)
+    if out.ndim == 2:
+        out = out.mean(axis=1)
+    return np.pad(out, (0, max(0, len(samples) - len(out))))[:len(samples)]
 
 
 def write_wav(path, samples):

@@ -5,6 +5,7 @@ import math
 import numpy as np
 
 from . import pipeline
+from . import render
 from . import scoring
 
 
@@ -196,5 +197,9 @@ def markdown(title, setup_lines, records, conditions, keys, lags, table, unalign
             "sounds; hum is 50 Hz with harmonics to 400 Hz. With noise reduction, the converter "
             "takes its noise print from %.0f s of the same noise alone (`--noise-print`)." %
             2.0,
+            "- Rooms: the synthesizer's reverb and chorus at fluidsynth's defaults, or the dry "
+            "sound in a large hall by `sox reverb %s`. The truth stays the notes played; the "
+            "reverberation that rings on after a note counts as sound in silence." %
+            " ".join(render.HALL_REVERB),
             "- Times are wall-clock and processor seconds of each command summed over the set."]
     return "\n".join(out) + "\n"

@@ -1,6 +1,6 @@
 """The evaluation's own parts: the committed melodies are what the generator writes, the truth
-read from a MIDI file follows notes, pitch bend and its range, and the scores and delay search
-give full marks to the truth itself, moved by a known delay."""
+read from a MIDI file follows notes, pitch bend and its range, the rooms ring on after the notes,
+and the scores and delay search give full marks to the truth itself, moved by a known delay."""
 
 import os
 import sys
@@ -13,10 +13,11 @@ import numpy as np
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "devtools"))
 
-from evaluate_lib import catalogue, melodies, midi_track, scoring  # noqa: E402
+from evaluate_lib import catalogue, melodies, midi_track, render, scoring  # noqa: E402
 from evaluate_lib.tools import BLOCK_SECONDS, Output  # noqa: E402
 
 MELODIES = os.path.join(ROOT, "tests", "data", "melodies")
+SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
 
 def shifted_output(track, blocks, delay):
@@ -74,6 +75,34 @@ class Truth(unittest.TestCase):
         self.assertEqual(catalogue.octave_shift(cello, tune, False), -12)
         self.assertEqual(catalogue.octave_shift(whistle, tune, False), 12)
         self.assertEqual(catalogue.octave_shift(whistle, tune, True), 0)
+
+
+class Rooms(unittest.TestCase):
+    def test_reverberation_rings_into_the_rest_and_keeps_the_length(self):
+        m = melodies.Melody("t", "one note and a rest")
+        m.add(0.2, 0.5, 72)
+        m.add(2.5, 0.3, 72)
+        level = {}
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "t.mid")
+            m.to_midi().save(path)
+            for room in render.ROOMS:
+                samples = render.render(path, SOUNDFONT, folder, room)
+                level[room] = samples
+            self.assertEqual(os.listdir(folder), ["t.mid"])
+        lengths = {len(s) for s in level.values()}
+        self.assertEqual(len(lengths), 1)
+
+        def power(samples, start, stop):
+            return np.mean(samples[int(start * render.RATE):int(stop * render.RATE)] ** 2)
+
+        # 0.5 to 0.8 s after the note-off the dry piano has stopped; the rooms still ring.
+        dry, synth, hall = (power(level[r], 1.2, 1.5) for r in render.ROOMS)
+        self.assertGreater(synth, 10 * dry)
+        self.assertGreater(hall, 10 * dry)
+        self.assertGreater(hall, synth)  # the hall rings longer than the synthesizer's room
+        with self.assertRaises(ValueError):
+            render.render(path, SOUNDFONT, folder, "cave")
 
 
 class Scores(unittest.TestCase):

@@ -68,6 +68,22 @@ public:
                 r->energy[hop] -= static_cast<float>(depth);
         return *this;
     }
+    // The last `blocks` records' spectra show the octave below their pitch as the note: its own
+    // partials (at a half and one and a half times the pitch) as high as the pitch's, as an
+    // ensemble's sound whose fundamental hides.
+    Records& OctaveBelowShown(int blocks)
+    {
+        for (auto r = records_.end() - blocks; r != records_.end(); ++r)
+            r->halfPartials = {4.0F, 5.0F, 4.0F, 4.0F};
+        return *this;
+    }
+    // The last `blocks` records hold the band of `note` (its first partial) at `height`.
+    Records& Band(int blocks, int note, double height)
+    {
+        for (auto r = records_.end() - blocks; r != records_.end(); ++r)
+            r->bands[note - score::kLowestBand] = static_cast<float>(height);
+        return *this;
+    }
     // A sounding block whose pitch the analysis could not find.
     Records& Unpitched(int blocks)
     {
@@ -153,6 +169,41 @@ TEST(ScoreNotes, PitchLevelAndSilenceMakeTheNotesAReaderWrites)
          Records().Sound(65, 6).Unpitched(2).Sound(65, 6).Done(),
          {65}},
         {"a sound with no pitch at all is no note", Records().Unpitched(10).Done(), {}},
+        {"an ensemble heard an octave high whose spectrum shows the octave below",
+         Records().Rest(4).Sound(72, 6).OctaveBelowShown(6).Sound(62, 8).Sound(67, 8).Done(),
+         {60, 62, 67}},
+        {"partials an octave below that sound in the silences too are the room's (hum)",
+         Records()
+             .Rest(6)
+             .Band(6, 60, 4.0)
+             .Band(6, 67, 4.0)
+             .Sound(72, 12)
+             .OctaveBelowShown(12)
+             .Rest(6)
+             .Band(6, 60, 4.0)
+             .Band(6, 67, 4.0)
+             .Done(),
+         {72}},
+        {"the way from one ensemble note into the next is no note of its own",
+         Records()
+             .Sound(60, 10)
+             .Band(10, 60, 5.0)
+             .Sound(60.7, 4)
+             .Band(4, 62, 4.0)
+             .Sound(62, 10)
+             .Band(10, 62, 5.0)
+             .Done(),
+         {60, 62}},
+        {"a short note between two others that sounds as itself stays",
+         Records()
+             .Sound(60, 10)
+             .Band(10, 60, 5.0)
+             .Sound(60.7, 4)
+             .Band(4, 61, 5.0)
+             .Sound(62, 10)
+             .Band(10, 62, 5.0)
+             .Done(),
+         {60, 61, 62}},
         {"nothing", {}, {}},
     };
     for (const Case& c : cases) {
@@ -203,12 +254,72 @@ TEST(ScoreNotes, NotesStartWhenPlayedAndEndWhereTheSoundEnds)
     EXPECT_NE(atDip[1].start, legato[1].start);
     EXPECT_EQ(atDip[0].end, atDip[1].start);
 
+    // Where a new pitch's partials grew for blocks before the records moved to it (a slow
+    // attack, a reverberant room), the note starts where they began to grow.
+    Records grown;
+    grown.Sound(60, 20).Band(20, 60, 5.0);
+    for (int i = 1; i <= 4; ++i)
+        grown.Sound(60, 1).Band(1, 60, 5.0).Band(1, 62, i);
+    grown.Sound(62, 16).Band(16, 62, 5.0);
+    const auto grew = score::FindScoreNotes(grown.Done());
+    ASSERT_EQ(grew.size(), 2u);
+    EXPECT_GT(grew[1].start, 19 * kBlockSeconds);
+    EXPECT_LT(grew[1].start, 21 * kBlockSeconds);
+
+    // An attack after a decaying tail (the note before ringing on in the room) starts at its
+    // foot, where it leaves the tail, not at the tail's lowest nor where the pitch moved.
+    std::vector<BlockRecord> tail = Records().Sound(60, 17).Sound(64, 10).Done();
+    for (int h = 0; h < 6 * score::kHopsPerBlock + 4; ++h)
+        tail[10 + h / score::kHopsPerBlock].energy[h % score::kHopsPerBlock] =
+            static_cast<float>(-3.0 - 0.15 * h);
+    const float attack[] = {-7.0F, -5.0F, -4.0F, -3.5F};
+    for (int h = 4; h < score::kHopsPerBlock; ++h)
+        tail[16].energy[h] = attack[h - 4];
+    const auto afterTail = score::FindScoreNotes(tail);
+    ASSERT_EQ(afterTail.size(), 2u);
+    EXPECT_NEAR(afterTail[1].start, 16.4 * kBlockSeconds, 0.2 * kBlockSeconds);
+
     // The velocity follows the loudness of the attack.
     std::vector<BlockRecord> soft = Records().Sound(60, 10).Done();
     for (auto& r : soft)
         r.volume = 30;
     EXPECT_EQ(score::FindScoreNotes(soft).at(0).velocity, 30);
 
-    // Notes never start before the sound does.
+    // Notes never start before the sound does, even with the attack in its first hops.
     EXPECT_GE(score::FindScoreNotes(Records().Sound(60, 10).Done()).at(0).start, 0.0);
+    std::vector<BlockRecord> atFirstSample = Records().Sound(60, 10).Done();
+    atFirstSample[0].energy[0] = atFirstSample[0].energy[1] = -25.0F;
+    const auto first = score::FindScoreNotes(atFirstSample);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_GE(first[0].start, 0.0);
+    EXPECT_LT(first[0].start, 0.02);
+}
+
+TEST(ScoreNotes, RecordKeepsThePartialsAroundThePitchAndTheSemitoneBands)
+{
+    // A log spectrum (11025 Hz, 2048 points) flat at -5 with peaks 4 high at the partials of
+    // 220 Hz (A3), reported as its octave, 440 Hz: the record shows the octave below's own
+    // partials as high as the pitch's, and the band of each partial.
+    constexpr int kPoints = 2048;
+    constexpr double kBinHz = 11025.0 / kPoints;
+    std::vector<double> spectrum(kPoints, -5.0);
+    for (int k = 1; k <= 8; ++k)
+        spectrum[static_cast<std::size_t>(std::lround(k * 220.0 / kBinHz))] = -1.0;
+    NoteEvent event;
+    event.frequency = 440.0;
+    event.note = 69;
+    event.spectrum = spectrum.data();
+    event.spectrumCount = kPoints;
+    const BlockRecord r = score::KeepRecord(event);
+    for (const float height : r.halfPartials)
+        EXPECT_NEAR(height, 4.0, 1e-6);
+    EXPECT_NEAR(r.bands[57 - score::kLowestBand], 4.0, 1e-6); // A3
+    EXPECT_NEAR(r.bands[76 - score::kLowestBand], 4.0, 1e-6); // E5, the third partial
+    EXPECT_NEAR(r.bands[58 - score::kLowestBand], 0.0, 1e-6);
+
+    // Without a spectrum or a pitch, nothing is kept of it.
+    event.spectrum = nullptr;
+    const BlockRecord bare = score::KeepRecord(event);
+    EXPECT_EQ(bare.halfPartials, (std::array<float, score::kHalfPartials>{}));
+    EXPECT_EQ(bare.bands, (std::array<float, score::kBands>{}));
 }

@@ -8,6 +8,10 @@
 
 #include <fftw3.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace cantalo::dsp {
 
 void WinHamming(double* v, int length)
@@ -44,26 +48,149 @@ double MaxExt(const double* v, int length, int* index)
     return best;
 }
 
+namespace {
+
+// The sum of one lag in CrossCorr's order: four partial sums s0..s3 over k = first, first + 4,
+// ... (s_j taking k + j), the remainder added to s0, then (s0 + s1) + (s2 + s3). The vector
+// versions below keep exactly this order, so every version gives the same bits.
+double LagSum(const double* a, const double* b, int lag, int first, int last, double s[4])
+{
+    int k = first;
+    for (; k + 3 < last; k += 4) {
+        s[0] += a[k] * b[k + lag];
+        s[1] += a[k + 1] * b[k + 1 + lag];
+        s[2] += a[k + 2] * b[k + 2 + lag];
+        s[3] += a[k + 3] * b[k + 3 + lag];
+    }
+    for (; k < last; ++k)
+        s[0] += a[k] * b[k + lag];
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+// Number of k from 0 at which all of a lag group's products exist, rounded down to whole steps
+// of four.
+int SharedSteps(int lengthA, int lengthB, int lastLagOfGroup)
+{
+    const int last = std::min(lengthA, lengthB - lastLagOfGroup);
+    return last > 0 ? last / 4 * 4 : 0;
+}
+
+// Lags are done in groups: a[k..k+3] is loaded once for all of a group, and each lag's four
+// partial sums sit in the lanes of its own accumulator, so the group's sums run side by side.
+// Only lags from 0 up, whose k start at 0 and so share one grid of steps, are grouped.
+#if defined(__x86_64__)
+template <int kLags>
+void GroupSse2(const double* a, int lengthA, const double* b, int lengthB, double* out, int lag)
+{
+    const int shared = SharedSteps(lengthA, lengthB, lag + kLags - 1);
+    __m128d lo[kLags]; // s0, s1 of each lag
+    __m128d hi[kLags]; // s2, s3
+    for (int j = 0; j < kLags; ++j)
+        lo[j] = hi[j] = _mm_setzero_pd();
+    for (int k = 0; k < shared; k += 4) {
+        const __m128d a0 = _mm_loadu_pd(a + k);
+        const __m128d a1 = _mm_loadu_pd(a + k + 2);
+#pragma GCC unroll 8
+        for (int j = 0; j < kLags; ++j) {
+            const double* bk = b + k + lag + j;
+            lo[j] = _mm_add_pd(lo[j], _mm_mul_pd(a0, _mm_loadu_pd(bk)));
+            hi[j] = _mm_add_pd(hi[j], _mm_mul_pd(a1, _mm_loadu_pd(bk + 2)));
+        }
+    }
+    for (int j = 0; j < kLags; ++j) {
+        double s[4];
+        _mm_storeu_pd(s, lo[j]);
+        _mm_storeu_pd(s + 2, hi[j]);
+        const int last = std::min(lengthA, lengthB - (lag + j));
+        out[j] = LagSum(a, b, lag + j, shared, last, s);
+    }
+}
+
+template <int kLags>
+__attribute__((target("avx2"))) void GroupAvx2(const double* a, int lengthA, const double* b,
+                                               int lengthB, double* out, int lag)
+{
+    const int shared = SharedSteps(lengthA, lengthB, lag + kLags - 1);
+    __m256d sum[kLags]; // s0..s3 of each lag
+    for (int j = 0; j < kLags; ++j)
+        sum[j] = _mm256_setzero_pd();
+    for (int k = 0; k < shared; k += 4) {
+        const __m256d ak = _mm256_loadu_pd(a + k);
+#pragma GCC unroll 8
+        for (int j = 0; j < kLags; ++j)
+            sum[j] = _mm256_add_pd(sum[j], _mm256_mul_pd(ak, _mm256_loadu_pd(b + k + lag + j)));
+    }
+    for (int j = 0; j < kLags; ++j) {
+        double s[4];
+        _mm256_storeu_pd(s, sum[j]);
+        const int last = std::min(lengthA, lengthB - (lag + j));
+        out[j] = LagSum(a, b, lag + j, shared, last, s);
+    }
+}
+
+// Lags lowLag .. highLag, lowLag at least 0, in the largest groups that fit.
+void CrossCorrSse2(const double* a, int lengthA, const double* b, int lengthB, double* out,
+                   int lowLag, int highLag)
+{
+    int lag = lowLag;
+    for (; lag + 3 <= highLag; lag += 4)
+        GroupSse2<4>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+    for (; lag + 1 <= highLag; lag += 2)
+        GroupSse2<2>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+    for (; lag <= highLag; ++lag)
+        GroupSse2<1>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+}
+
+__attribute__((target("avx2"))) void CrossCorrAvx2(const double* a, int lengthA, const double* b,
+                                                   int lengthB, double* out, int lowLag,
+                                                   int highLag)
+{
+    int lag = lowLag;
+    for (; lag + 7 <= highLag; lag += 8)
+        GroupAvx2<8>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+    for (; lag + 3 <= highLag; lag += 4)
+        GroupAvx2<4>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+    for (; lag + 1 <= highLag; lag += 2)
+        GroupAvx2<2>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+    for (; lag <= highLag; ++lag)
+        GroupAvx2<1>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
 void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, double* out, int lowLag,
                int highLag)
 {
-    for (int lag = lowLag; lag <= highLag; ++lag) {
+    // Negative lags one at a time (and every lag where there are no vector units).
+    auto single = [&](int lag) {
         // Only k with 0 <= k + lag < lengthB contribute.
         const int first = std::max(0, -lag);
         const int last = std::min(lengthA, lengthB - lag); // exclusive
-        // Four partial sums let the products pipeline; this is the estimators' inner loop.
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        int k = first;
-        for (; k + 3 < last; k += 4) {
-            s0 += a[k] * b[k + lag];
-            s1 += a[k + 1] * b[k + 1 + lag];
-            s2 += a[k + 2] * b[k + 2 + lag];
-            s3 += a[k + 3] * b[k + 3 + lag];
-        }
-        for (; k < last; ++k)
-            s0 += a[k] * b[k + lag];
-        out[lag - lowLag] = (s0 + s1) + (s2 + s3);
+        double s[4] = {0.0, 0.0, 0.0, 0.0};
+        out[lag - lowLag] = LagSum(a, b, lag, first, last, s);
+    };
+    int lag = lowLag;
+    for (; lag < 0 && lag <= highLag; ++lag)
+        single(lag);
+#if defined(__x86_64__)
+    if (lag <= highLag) {
+        double* rest = out + (lag - lowLag);
+        if (HasAvx2())
+            CrossCorrAvx2(a, lengthA, b, lengthB, rest, lag, highLag);
+        else
+            CrossCorrSse2(a, lengthA, b, lengthB, rest, lag, highLag);
+        return;
     }
+#endif
+    for (; lag <= highLag; ++lag)
+        single(lag);
 }
 
 FftPlan::FftPlan(int order)

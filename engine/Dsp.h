@@ -18,7 +18,9 @@ double Mean(const double* v, int length);
 double MaxExt(const double* v, int length, int* index);
 
 // out[i] = sum over k of a[k] * b[k + lowLag + i] for i = 0 .. highLag - lowLag (both lags
-// included); elements of b outside [0, lengthB) count as 0.
+// included); elements of b outside [0, lengthB) count as 0. Each lag's sum is formed in one fixed
+// order, four partial sums over every fourth k then (s0 + s1) + (s2 + s3), whichever vector
+// instructions the processor offers, so its bits are the same on every machine.
 void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, double* out, int lowLag,
                int highLag);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -111,6 +113,51 @@ TEST(Dsp, CrossCorrelationCountsElementsBeyondBAsZero)
                     sum += a[k] * b[j];
             }
             ASSERT_NEAR(out[lag - r.low], sum, 1e-12) << "lag " << lag;
+        }
+    }
+}
+
+namespace {
+
+// The sum of one lag in the order CrossCorr promises.
+double OrderedLagSum(const std::vector<double>& a, int lengthA, const std::vector<double>& b,
+                     int lengthB, int lag)
+{
+    const int first = std::max(0, -lag);
+    const int last = std::min(lengthA, lengthB - lag);
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    int k = first;
+    for (; k + 3 < last; k += 4)
+        for (int j = 0; j < 4; ++j)
+            s[j] += a[k + j] * b[k + j + lag];
+    for (; k < last; ++k)
+        s[0] += a[k] * b[k + lag];
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+} // namespace
+
+TEST(Dsp, CrossCorrelationSumsInOneOrderOnEveryMachine)
+{
+    // Lags run in groups on vector units; ranges and lengths that end mid-group and mid-step,
+    // lags on both sides of 0 and past the end must all give the reference order's bits.
+    const auto a = RandomVector(1003, 3);
+    const auto b = RandomVector(1010, 4);
+    struct Range
+    {
+        int lengthA, lengthB, low, high;
+    };
+    const Range ranges[] = {
+        {1003, 1010, 0, 63},    {1003, 1010, 1, 70}, {1001, 1001, 37, 99}, {1003, 1010, -9, 13},
+        {997, 1003, 990, 1012}, {1003, 1010, 5, 5},  {8, 1010, 0, 17},     {1003, 6, 0, 17},
+    };
+    for (const Range& r : ranges) {
+        std::vector<double> out(r.high - r.low + 1);
+        dsp::CrossCorr(a.data(), r.lengthA, b.data(), r.lengthB, out.data(), r.low, r.high);
+        for (int lag = r.low; lag <= r.high; ++lag) {
+            const double expected = OrderedLagSum(a, r.lengthA, b, r.lengthB, lag);
+            ASSERT_EQ(std::memcmp(&out[lag - r.low], &expected, sizeof expected), 0)
+                << "lengths " << r.lengthA << ", " << r.lengthB << " lag " << lag;
         }
     }
 }

@@ -132,11 +132,9 @@ void SignalAnalyzer::ProcessBlock(const short* samples, unsigned count)
     ++frameCount_;
 
     // Every ring takes every d-th sample, without any filtering.
-    for (unsigned k = 0; k < count; ++k) {
-        for (std::size_t r = 0; r < rings_.size(); ++r) {
-            if (k % ringFactors_[r] == 0)
-                rings_[r]->Write(samples[k] / 32768.0);
-        }
+    for (std::size_t r = 0; r < rings_.size(); ++r) {
+        const unsigned d = ringFactors_[r];
+        rings_[r]->WriteScaled(samples, (count + d - 1) / d, d);
     }
 
     for (auto& unit : units_) {

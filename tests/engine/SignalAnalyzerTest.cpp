@@ -58,6 +58,40 @@ TEST(SampleRing, MirrorMakesRunsPastTheEndContiguous)
     EXPECT_NE(ring.At(7), nullptr);
 }
 
+TEST(SampleRing, ScaledRunsWriteWhatSingleWritesWould)
+{
+    // Runs that wrap, fill the mirror, reach past it and skip samples, against one sample at a
+    // time; the whole storage, mirror included, must agree.
+    struct Case
+    {
+        unsigned length, mirror, step;
+        std::vector<unsigned> counts;
+    };
+    const Case cases[] = {
+        {8, 3, 1, {5, 5, 9, 17}}, {8, 3, 4, {2, 3, 7}},
+        {16, 16, 1, {20, 12}},    {2048, 512, 4, {512, 512, 512, 512, 512}},
+        {8, 0, 2, {3, 6}},
+    };
+    for (const Case& c : cases) {
+        SampleRing bulk(1000, c.length, c.mirror);
+        SampleRing single(1000, c.length, c.mirror);
+        unsigned n = 0;
+        for (unsigned count : c.counts) {
+            std::vector<short> samples(count * c.step);
+            for (short& s : samples)
+                s = Ramp(n++);
+            samples.front() = -32768;
+            bulk.WriteScaled(samples.data(), count, c.step);
+            for (unsigned k = 0; k < count; ++k)
+                single.Write(samples[k * c.step] / 32768.0);
+            ASSERT_EQ(bulk.WritePos(), single.WritePos());
+            for (unsigned pos = 0; pos < c.length + c.mirror; ++pos)
+                ASSERT_EQ(bulk.At(0)[pos], single.At(0)[pos])
+                    << "length " << c.length << " step " << c.step << " at " << pos;
+        }
+    }
+}
+
 TEST(SignalAnalyzer, WindowsStartSoThatTheyEndWithTheirBlock)
 {
     auto a = EngineAnalyzer();

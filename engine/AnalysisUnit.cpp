@@ -41,9 +41,7 @@ AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLe
     if (!fft_.Valid())
         throw std::bad_alloc();
     const auto n = static_cast<std::size_t>(fft_.Size());
-    scratch_.assign(n, 0.0);
-    re_.assign(n / 2 + 1, 0.0);
-    im_.assign(n / 2 + 1, 0.0);
+    magnitudes_.assign(n / 2 + 1, 0.0);
     dsp::WinHamming(window_.data(), static_cast<int>(frameSize));
 
     // The window of slot i ends with the samples of block i.
@@ -65,23 +63,22 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
     // Level: 20 ln of half the peak-to-peak amplitude.
     double largest = -1.0;
     double smallest = 1.0;
-    for (unsigned k = 0; k < frameSize_; ++k) {
-        largest = std::max(largest, x[k]);
-        smallest = std::min(smallest, x[k]);
-    }
+    dsp::Extremes(x, static_cast<int>(frameSize_), &smallest, &largest);
     levels_[slot] = 20.0 * std::log((largest - smallest) * 0.5);
 
-    // Log magnitude of the Hamming-windowed frame. For real input |X[N-k]| = |X[k]|, so the
-    // upper half is a mirror of the lower.
-    for (unsigned k = 0; k < frameSize_; ++k)
-        scratch_[k] = x[k] * window_[k];
-    fft_.ForwardHalf(scratch_.data(), re_.data(), im_.data());
+    // Log magnitude of the Hamming-windowed frame, windowed straight into the transform's
+    // input. For real input |X[N-k]| = |X[k]|, so the upper half is a mirror of the lower.
     const unsigned n = static_cast<unsigned>(fft_.Size());
+    double* input = fft_.Input();
+    for (unsigned k = 0; k < frameSize_; ++k)
+        input[k] = x[k] * window_[k];
+    const unsigned bins = std::min(frameSize_, n / 2 + 1);
+    dsp::Magnitudes(fft_.Transform(), static_cast<int>(bins), magnitudes_.data());
     double* raw = &rawSpectra_[slot * frameSize_];
-    for (unsigned k = 0; k < frameSize_; ++k) {
-        const unsigned j = k <= n / 2 ? k : n - k;
-        raw[k] = k <= n / 2 ? std::log(std::sqrt(re_[j] * re_[j] + im_[j] * im_[j])) : raw[j];
-    }
+    for (unsigned k = 0; k < bins; ++k)
+        raw[k] = std::log(magnitudes_[k]);
+    for (unsigned k = bins; k < frameSize_; ++k)
+        raw[k] = raw[n - k];
 
     double* out = &spectra_[slot * frameSize_];
     if (captureTaken_ > capturesDone_.load(std::memory_order_acquire)) {

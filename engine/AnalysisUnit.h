@@ -141,10 +141,8 @@ private:
     // Scratch for one frame: transform of 2^order points, order the smallest with
     // 2^order >= frameSize.
     dsp::FftPlan fft_;
-    std::vector<double> window_; // the Hamming window of frameSize points
-    std::vector<double> scratch_;
-    std::vector<double> re_;
-    std::vector<double> im_;
+    std::vector<double> window_;     // the Hamming window of frameSize points
+    std::vector<double> magnitudes_; // bins 0 .. 2^order / 2
 };
 
 } // namespace cantalo

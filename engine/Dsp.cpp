@@ -33,6 +33,64 @@ double Mean(const double* v, int length)
     return sum / length;
 }
 
+void Extremes(const double* v, int length, double* least, double* largest)
+{
+    double lo = *least;
+    double hi = *largest;
+    int k = 0;
+#if defined(__x86_64__)
+    // Two lanes and two registers each: four running extremes, met at the end.
+    if (length >= 4) {
+        __m128d lo0 = _mm_set1_pd(lo);
+        __m128d lo1 = lo0;
+        __m128d hi0 = _mm_set1_pd(hi);
+        __m128d hi1 = hi0;
+        for (; k + 3 < length; k += 4) {
+            const __m128d a = _mm_loadu_pd(v + k);
+            const __m128d b = _mm_loadu_pd(v + k + 2);
+            lo0 = _mm_min_pd(a, lo0);
+            lo1 = _mm_min_pd(b, lo1);
+            hi0 = _mm_max_pd(a, hi0);
+            hi1 = _mm_max_pd(b, hi1);
+        }
+        double l[4];
+        double h[4];
+        _mm_storeu_pd(l, lo0);
+        _mm_storeu_pd(l + 2, lo1);
+        _mm_storeu_pd(h, hi0);
+        _mm_storeu_pd(h + 2, hi1);
+        for (int j = 0; j < 4; ++j) {
+            lo = std::min(lo, l[j]);
+            hi = std::max(hi, h[j]);
+        }
+    }
+#endif
+    for (; k < length; ++k) {
+        lo = std::min(lo, v[k]);
+        hi = std::max(hi, v[k]);
+    }
+    *least = lo;
+    *largest = hi;
+}
+
+void Magnitudes(const double* c, int count, double* out)
+{
+    int k = 0;
+#if defined(__x86_64__)
+    // The same products, sum and square root as one pair at a time, two pairs per step.
+    for (; k + 1 < count; k += 2) {
+        const __m128d a = _mm_loadu_pd(c + 2 * k);     // re0, im0
+        const __m128d b = _mm_loadu_pd(c + 2 * k + 2); // re1, im1
+        const __m128d re = _mm_unpacklo_pd(a, b);
+        const __m128d im = _mm_unpackhi_pd(a, b);
+        const __m128d power = _mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im));
+        _mm_storeu_pd(out + k, _mm_sqrt_pd(power));
+    }
+#endif
+    for (; k < count; ++k)
+        out[k] = std::sqrt(c[2 * k] * c[2 * k] + c[2 * k + 1] * c[2 * k + 1]);
+}
+
 double MaxExt(const double* v, int length, int* index)
 {
     double best = -std::numeric_limits<double>::infinity();
@@ -221,6 +279,12 @@ void FftPlan::Execute(const double* in)
 {
     std::memcpy(input_, in, sizeof(double) * size_);
     fftw_execute(static_cast<fftw_plan>(plan_));
+}
+
+const double* FftPlan::Transform()
+{
+    fftw_execute(static_cast<fftw_plan>(plan_));
+    return &output_[0][0];
 }
 
 void FftPlan::ForwardHalf(const double* in, double* re, double* im)

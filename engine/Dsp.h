@@ -13,6 +13,15 @@ void WinHamming(double* v, int length);
 // Arithmetic mean of v[0..length); 0 for an empty vector.
 double Mean(const double* v, int length);
 
+// The least and the largest element of v[0..length) together with *least and *largest (which
+// start the search): what std::min and std::max taken along v give when v holds no NaN and no
+// negative zero, as the analyzer's samples never do; the order of comparisons is free then.
+void Extremes(const double* v, int length, double* least, double* largest);
+
+// out[k] = sqrt(re * re + im * im) of the interleaved pairs (re, im) = (c[2k], c[2k + 1]),
+// k = 0 .. count - 1.
+void Magnitudes(const double* c, int count, double* out);
+
 // Largest element of v[0..length); *index receives its position, the lowest one among equal
 // maxima. An empty vector gives -infinity and index 0.
 double MaxExt(const double* v, int length, int* index);
@@ -37,6 +46,13 @@ public:
 
     bool Valid() const { return plan_ != nullptr; }
     int Size() const { return size_; }
+
+    // The plan's own input buffer of Size() points; filled in place and transformed by
+    // Transform, it spares the copy that Forward and ForwardHalf make.
+    double* Input() { return input_; }
+    // Transforms the input buffer: bins 0 .. N/2 as interleaved pairs (re, im), valid until the
+    // next transform.
+    const double* Transform();
 
     // All N bins; the upper half follows from the lower by conjugate symmetry.
     void Forward(const double* in, double* re, double* im);

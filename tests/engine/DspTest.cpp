@@ -161,3 +161,31 @@ TEST(Dsp, CrossCorrelationSumsInOneOrderOnEveryMachine)
         }
     }
 }
+
+TEST(Dsp, ExtremesAndMagnitudesGiveTheBitsOfTheirScalarForms)
+{
+    // Odd lengths leave a tail for the scalar loop after the pairs.
+    for (int n : {1, 3, 4, 17, 1025}) {
+        auto v = RandomVector(2 * n, n);
+        v[n / 2] = 1.5;
+        v[n - 1] = -1.25;
+        double least = 1.0;
+        double largest = -1.0;
+        dsp::Extremes(v.data(), n, &least, &largest);
+        double lo = 1.0;
+        double hi = -1.0;
+        for (int k = 0; k < n; ++k) {
+            lo = std::min(lo, v[k]);
+            hi = std::max(hi, v[k]);
+        }
+        EXPECT_EQ(least, lo) << n;
+        EXPECT_EQ(largest, hi) << n;
+
+        std::vector<double> out(n);
+        dsp::Magnitudes(v.data(), n, out.data());
+        for (int k = 0; k < n; ++k) {
+            const double expected = std::sqrt(v[2 * k] * v[2 * k] + v[2 * k + 1] * v[2 * k + 1]);
+            ASSERT_EQ(std::memcmp(&out[k], &expected, sizeof expected), 0) << n << " " << k;
+        }
+    }
+}

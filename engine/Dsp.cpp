@@ -95,7 +95,33 @@ double MaxExt(const double* v, int length, int* index)
 {
     double best = -std::numeric_limits<double>::infinity();
     int at = 0;
-    for (int k = 0; k < length; ++k) {
+    int k = 0;
+#if defined(__x86_64__)
+    // Long runs in two passes: the largest value, then the first element equal to it, which is
+    // where the running comparison below settles. A NaN never wins there unless it comes first,
+    // and max(x, m) keeps m when x is NaN, so only a NaN at the start needs the running loop.
+    if (length >= 16 && v[0] == v[0]) {
+        __m128d m0 = _mm_set1_pd(v[0]);
+        __m128d m1 = m0;
+        for (; k + 3 < length; k += 4) {
+            m0 = _mm_max_pd(_mm_loadu_pd(v + k), m0);
+            m1 = _mm_max_pd(_mm_loadu_pd(v + k + 2), m1);
+        }
+        double m[4];
+        _mm_storeu_pd(m, m0);
+        _mm_storeu_pd(m + 2, m1);
+        double largest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+        for (; k < length; ++k)
+            largest = std::max(largest, v[k]);
+        at = 0;
+        while (!(v[at] == largest))
+            ++at;
+        if (index)
+            *index = at;
+        return v[at];
+    }
+#endif
+    for (; k < length; ++k) {
         if (k == 0 || v[k] > best) {
             best = v[k];
             at = k;

@@ -86,6 +86,34 @@ TEST(Dsp, MeanAndMaximum)
         EXPECT_EQ(dsp::MaxExt(c.v.data(), static_cast<int>(c.v.size()), &index), c.max);
         EXPECT_EQ(index, c.index);
     }
+
+    // Long runs take a vector path: it must find what the running comparison finds, the first of
+    // equal maxima, a NaN skipped (unless it comes first) and the sign of a zero kept.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto longRun = [](std::vector<std::pair<int, double>> set, double fill = -1.0) {
+        std::vector<double> v(37, fill);
+        for (auto [k, x] : set)
+            v[k] = x;
+        return v;
+    };
+    const Case longCases[] = {
+        {longRun({{5, 3.0}, {30, 3.0}, {36, 2.0}}), 3.0, 5},
+        {longRun({{36, 4.0}}), 4.0, 36},
+        {longRun({{3, nan}, {20, 2.0}, {21, nan}}), 2.0, 20},
+        {longRun({}, -inf), -inf, 0},
+        {longRun({{2, -0.0}, {9, 0.0}}), -0.0, 2},
+        {longRun({{0, inf}, {17, inf}}), inf, 0},
+    };
+    for (const Case& c : longCases) {
+        int index = -1;
+        const double max = dsp::MaxExt(c.v.data(), static_cast<int>(c.v.size()), &index);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(std::memcmp(&max, &c.max, sizeof max), 0) << max;
+    }
+    const auto leadingNan = longRun({{0, nan}, {8, 5.0}});
+    int index = -1;
+    EXPECT_TRUE(std::isnan(dsp::MaxExt(leadingNan.data(), 37, &index)));
+    EXPECT_EQ(index, 0);
 }
 
 TEST(Dsp, CrossCorrelationCountsElementsBeyondBAsZero)

@@ -39,12 +39,10 @@ constexpr int kBuckets = 64;
 // a general selection spends most of its time mispredicting.
 int LowestCandidates(const double* v, double* out)
 {
+    // The extremes only place the buckets: any values between them would do as well.
     double least = v[0];
     double largest = v[0];
-    for (int i = 1; i < kBins; ++i) {
-        least = v[i] < least ? v[i] : least;
-        largest = v[i] > largest ? v[i] : largest;
-    }
+    dsp::Extremes(v, kBins, &least, &largest);
     // Spectra with -infinity (digital silence) or one value throughout: everything is a
     // candidate.
     const double scale = kBuckets / (largest - least);
@@ -53,17 +51,23 @@ int LowestCandidates(const double* v, double* out)
         return kBins;
     }
     std::array<unsigned char, kBins> bucket;
-    std::array<int, kBuckets> counts{};
+    // Four counts of each bucket, taken in turn: neighbouring bins, often in one bucket, then
+    // do not wait for each other's increments.
+    std::array<std::array<int, kBuckets>, 4> counts{};
     for (int i = 0; i < kBins; ++i) {
         // The largest value, and anything that is not a number, go to the top bucket.
         const double x = (v[i] - least) * scale;
         bucket[i] = static_cast<unsigned char>(x < kBuckets ? static_cast<int>(x) : kBuckets - 1);
     }
-    for (int i = 0; i < kBins; ++i)
-        ++counts[bucket[i]];
+    for (int i = 0; i < kBins; i += 4) {
+        ++counts[0][bucket[i]];
+        ++counts[1][bucket[i + 1]];
+        ++counts[2][bucket[i + 2]];
+        ++counts[3][bucket[i + 3]];
+    }
     int kept = 0;
     int top = 0;
-    while ((kept += counts[top]) < kFloorLast)
+    while ((kept += counts[0][top] + counts[1][top] + counts[2][top] + counts[3][top]) < kFloorLast)
         ++top;
     int n = 0;
     for (int i = 0; i < kBins; ++i) {

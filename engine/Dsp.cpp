@@ -73,10 +73,38 @@ void Extremes(const double* v, int length, double* least, double* largest)
     *largest = hi;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Four pairs per step; the square roots, whose throughput bounds the loop, four at a time.
+__attribute__((target("avx2"))) int MagnitudesAvx2(const double* c, int count, double* out)
+{
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        const __m256d a = _mm256_loadu_pd(c + 2 * k);     // re0, im0, re1, im1
+        const __m256d b = _mm256_loadu_pd(c + 2 * k + 4); // re2, im2, re3, im3
+        // re * re + im * im of pairs 0, 2, 1, 3, put in order.
+        const __m256d power = _mm256_hadd_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b));
+        _mm256_storeu_pd(out + k, _mm256_sqrt_pd(_mm256_permute4x64_pd(power, 0xD8)));
+    }
+    return k;
+}
+
+} // namespace
+#endif
+
 void Magnitudes(const double* c, int count, double* out)
 {
     int k = 0;
 #if defined(__x86_64__)
+    if (HasAvx2())
+        k = MagnitudesAvx2(c, count, out);
     // The same products, sum and square root as one pair at a time, two pairs per step.
     for (; k + 1 < count; k += 2) {
         const __m128d a = _mm_loadu_pd(c + 2 * k);     // re0, im0
@@ -89,6 +117,23 @@ void Magnitudes(const double* c, int count, double* out)
 #endif
     for (; k < count; ++k)
         out[k] = std::sqrt(c[2 * k] * c[2 * k] + c[2 * k + 1] * c[2 * k + 1]);
+}
+
+void MinWithCoarse(double* v, int length, const double* coarse, int ratio)
+{
+    int k = 0;
+#if defined(__x86_64__)
+    // min(b, a) of SSE2 gives a unless b < a, as std::min(a, b) does, NaN and zeros included.
+    if (ratio % 2 == 0) {
+        for (; k + ratio <= length; k += ratio) {
+            const __m128d c = _mm_set1_pd(coarse[k / ratio]);
+            for (int r = 0; r < ratio; r += 2)
+                _mm_storeu_pd(v + k + r, _mm_min_pd(c, _mm_loadu_pd(v + k + r)));
+        }
+    }
+#endif
+    for (; k < length; ++k)
+        v[k] = std::min(v[k], coarse[k / ratio]);
 }
 
 double MaxExt(const double* v, int length, int* index)
@@ -240,11 +285,6 @@ __attribute__((target("avx2"))) void CrossCorrAvx2(const double* a, int lengthA,
         GroupAvx2<1>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
 }
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 } // namespace

@@ -22,6 +22,10 @@ void Extremes(const double* v, int length, double* least, double* largest);
 // k = 0 .. count - 1.
 void Magnitudes(const double* c, int count, double* out);
 
+// v[k] = std::min(v[k], coarse[k / ratio]) for k = 0 .. length - 1: v held down by a spectrum
+// of `ratio` times wider bins.
+void MinWithCoarse(double* v, int length, const double* coarse, int ratio);
+
 // Largest element of v[0..length); *index receives its position, the lowest one among equal
 // maxima. An empty vector gives -infinity and index 0.
 double MaxExt(const double* v, int length, int* index);

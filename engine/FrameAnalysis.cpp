@@ -49,12 +49,8 @@ void ConverterEngine::AnalyzeFrame()
         constexpr int kUnitRateRatio = kUnitRate1 / kUnitRate0;
         auto* spectrum = const_cast<double*>(event.spectrum);
         auto* raw = const_cast<double*>(event.rawSpectrum);
-        const double* spectrum1 = analyzer.GetSpectrum(1, 0);
-        const double* raw1 = analyzer.GetRawSpectrum(1, 0);
-        for (int bin = 0; bin < pitch::kBins; ++bin) {
-            spectrum[bin] = std::min(spectrum[bin], spectrum1[bin / kUnitRateRatio]);
-            raw[bin] = std::min(raw[bin], raw1[bin / kUnitRateRatio]);
-        }
+        dsp::MinWithCoarse(spectrum, pitch::kBins, analyzer.GetSpectrum(1, 0), kUnitRateRatio);
+        dsp::MinWithCoarse(raw, pitch::kBins, analyzer.GetRawSpectrum(1, 0), kUnitRateRatio);
     }
 
     // Pitch, by the estimator of the method.

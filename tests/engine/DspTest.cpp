@@ -217,3 +217,28 @@ TEST(Dsp, ExtremesAndMagnitudesGiveTheBitsOfTheirScalarForms)
         }
     }
 }
+
+TEST(Dsp, MinWithCoarseKeepsWhatStdMinKeeps)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Ratios even and odd, lengths that end inside a coarse bin, NaN on either side, zeros of both
+    // signs and infinities.
+    for (int ratio : {1, 3, 4}) {
+        for (int length : {0, 5, 1024, 1026}) {
+            auto v = RandomVector(length, 10 + length);
+            auto coarse = RandomVector(length / ratio + 1, 20 + ratio);
+            for (int k = 0; k < length; k += 7)
+                v[k] = k % 3 == 0 ? nan : k % 3 == 1 ? -0.0 : -inf;
+            for (std::size_t j = 0; j < coarse.size(); j += 5)
+                coarse[j] = j % 2 == 0 ? nan : 0.0;
+            auto expected = v;
+            for (int k = 0; k < length; ++k)
+                expected[k] = std::min(expected[k], coarse[k / ratio]);
+            dsp::MinWithCoarse(v.data(), length, coarse.data(), ratio);
+            for (int k = 0; k < length; ++k)
+                ASSERT_EQ(std::memcmp(&v[k], &expected[k], sizeof(double)), 0)
+                    << "ratio " << ratio << " length " << length << " bin " << k;
+        }
+    }
+}

@@ -29,9 +29,10 @@ void RaiseTo(std::atomic<std::uint64_t>& value, std::uint64_t target)
 } // namespace
 
 AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength,
-                           unsigned ringIndex, unsigned hop)
+                           unsigned ringIndex, unsigned hop, unsigned reducedBins)
     : rate_(rate), frameSize_(frameSize), historyLength_(historyLength), ringIndex_(ringIndex),
-      hop_(hop), rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
+      hop_(hop), reducedBins_(reducedBins == 0 ? frameSize : std::min(reducedBins, frameSize)),
+      rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
       spectra_(rawSpectra_.size(), 0.0), windowStarts_(historyLength), levels_(historyLength, 0.0),
       print_(frameSize, 0.0), level_(frameSize, 0.0),
       noisePower_(std::min<std::size_t>(kPowerBins, frameSize), 0.0),
@@ -88,8 +89,9 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
         if (hasLevel_ && noiseRobust_.load(std::memory_order_relaxed)) {
             SubtractNoisePower(raw, out);
         } else {
-            for (unsigned k = 0; k < frameSize_; ++k)
+            for (unsigned k = 0; k < reducedBins_; ++k)
                 out[k] = raw[k] - print_[k];
+            std::copy(raw + reducedBins_, raw + frameSize_, out + reducedBins_);
         }
     } else {
         std::copy_n(raw, frameSize_, out);
@@ -193,7 +195,7 @@ void AnalysisUnit::SubtractNoisePower(const double* raw, double* out) const
 {
     // Twice the noise's mean power comes off each bin's power; what is left never falls below a
     // small share of the noise's power, so that bins of noise alone lie low and level.
-    const std::size_t bins = noisePower_.size();
+    const std::size_t bins = std::min<std::size_t>(noisePower_.size(), reducedBins_);
     for (std::size_t k = 0; k < bins; ++k) {
         const double power = std::exp(2.0 * raw[k]) - 2.0 * noisePower_[k];
         out[k] = 0.5 * std::log(std::max(power, powerFloor_));

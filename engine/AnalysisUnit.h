@@ -6,6 +6,8 @@
 // mean) from every log spectrum. In the noise-robust mode it subtracts the noise's power
 // instead, from the print's level (the mean log magnitude itself, collected with the print),
 // while the unit holds the level of the print in force; without one it subtracts the print.
+// Only the first reducedBins bins are reduced, those its owner reads; the others keep the raw
+// values.
 // Everything is allocated at construction (std::bad_alloc if it cannot be); Analyze allocates
 // nothing.
 //
@@ -43,8 +45,9 @@ public:
     // The level of a bin that stayed digital silence through a whole collection.
     static constexpr double kSilentLevel = -100.0;
 
+    // reducedBins 0 (or above frameSize): every bin is noise-reduced.
     AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength, unsigned ringIndex,
-                 unsigned hop);
+                 unsigned hop, unsigned reducedBins = 0);
 
     // Analyses window x (frameSize samples) into history slot `slot`. A slot outside the
     // history or a missing window is skipped.
@@ -116,6 +119,7 @@ private:
     unsigned historyLength_;
     unsigned ringIndex_;
     unsigned hop_;
+    unsigned reducedBins_;
     std::vector<double> rawSpectra_; // historyLength x frameSize
     std::vector<double> spectra_;    // historyLength x frameSize
     std::vector<unsigned> windowStarts_;

@@ -47,6 +47,7 @@ void ConverterEngine::AnalyzeFrame()
     // later looks at this block see the merged spectra.
     {
         constexpr int kUnitRateRatio = kUnitRate1 / kUnitRate0;
+        static_assert(pitch::kBins / kUnitRateRatio <= kReducedBins1);
         auto* spectrum = const_cast<double*>(event.spectrum);
         auto* raw = const_cast<double*>(event.rawSpectrum);
         dsp::MinWithCoarse(spectrum, pitch::kBins, analyzer.GetSpectrum(1, 0), kUnitRateRatio);

@@ -27,7 +27,7 @@ std::unique_ptr<SignalAnalyzer> CreateSignalAnalyzer(unsigned baseRate, unsigned
     }
 }
 
-int SignalAnalyzer::AddUnit(unsigned rate, unsigned frameSize)
+int SignalAnalyzer::AddUnit(unsigned rate, unsigned frameSize, unsigned reducedBins)
 {
     if (rate == 0 || rate > baseRate_ || baseRate_ % rate != 0 || frameSize == 0)
         return -1;
@@ -47,8 +47,8 @@ int SignalAnalyzer::AddUnit(unsigned rate, unsigned frameSize)
                 std::make_unique<SampleRing>(rate, historyLength_ * hop, mirrorLength_ / d));
             ringFactors_.push_back(d);
         }
-        units_.push_back(std::make_unique<AnalysisUnit>(rate, frameSize, historyLength_,
-                                                        static_cast<unsigned>(ring), hop));
+        units_.push_back(std::make_unique<AnalysisUnit>(
+            rate, frameSize, historyLength_, static_cast<unsigned>(ring), hop, reducedBins));
     } catch (const std::bad_alloc&) {
         return -1;
     }

@@ -19,8 +19,9 @@ public:
                    unsigned mirrorLength);
 
     // A unit at `rate` (dividing the base rate) with windows of frameSize samples; its number,
-    // or -1.
-    int AddUnit(unsigned rate, unsigned frameSize);
+    // or -1. Noise reduction works on its first reducedBins bins (0: all); the spectrum keeps
+    // the raw values above them.
+    int AddUnit(unsigned rate, unsigned frameSize, unsigned reducedBins = 0);
 
     // Noise prints (see AnalysisUnit for the two threads). mode non-zero: subtract the noise
     // print from every spectrum. A given print replaces the first 1024 values of the unit's

@@ -333,6 +333,38 @@ TEST(SignalAnalyzer, SetFilterCopiesAtMost1024GivenValuesFromTheNextBlockOn)
         ASSERT_EQ(print[k], 0.0);
 }
 
+TEST(SignalAnalyzer, OnlyTheReducedBinsAreNoiseReduced)
+{
+    // A unit that reduces its first 256 bins gives those the bits of one that reduces them all,
+    // by the print and by the noise's power, and the raw values above them.
+    std::vector<double> print(1024);
+    std::vector<double> level(1024);
+    for (int k = 0; k < 1024; ++k) {
+        print[k] = 0.5 + 0.001 * k;
+        level[k] = -4.0 + 0.002 * k;
+    }
+    std::vector<short> block(kBlock);
+    for (unsigned k = 0; k < kBlock; ++k)
+        block[k] = static_cast<short>(3000.0 * std::sin(0.05 * k) + (k * 7919 % 601) - 300);
+    for (bool robust : {false, true}) {
+        auto all = CreateSignalAnalyzer(kRate, kBlock, kHistory, kMirror);
+        auto some = CreateSignalAnalyzer(kRate, kBlock, kHistory, kMirror);
+        ASSERT_EQ(all->AddUnit(44100, 2048), 0);
+        ASSERT_EQ(some->AddUnit(44100, 2048, 256), 0);
+        for (auto* a : {all.get(), some.get()}) {
+            a->SetFilter(0, 1, print, level);
+            a->SetNoiseRobust(robust);
+            a->ProcessBlock(block.data(), kBlock);
+        }
+        const double* full = all->GetSpectrum(0, 0);
+        const double* part = some->GetSpectrum(0, 0);
+        const double* raw = some->GetRawSpectrum(0, 0);
+        EXPECT_NE(full[100], raw[100]);
+        for (int k = 0; k < 2048; ++k)
+            ASSERT_EQ(part[k], k < 256 ? full[k] : raw[k]) << "robust " << robust << " bin " << k;
+    }
+}
+
 TEST(SignalAnalyzer, ARequestDuringACollectionStartsItAgain)
 {
     auto a = EngineAnalyzer();

@@ -33,9 +33,9 @@ AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLe
     : rate_(rate), frameSize_(frameSize), historyLength_(historyLength), ringIndex_(ringIndex),
       hop_(hop), reducedBins_(reducedBins == 0 ? frameSize : std::min(reducedBins, frameSize)),
       rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
-      spectra_(rawSpectra_.size(), 0.0), windowStarts_(historyLength), levels_(historyLength, 0.0),
-      print_(frameSize, 0.0), level_(frameSize, 0.0),
-      noisePower_(std::min<std::size_t>(kPowerBins, frameSize), 0.0),
+      spectra_(rawSpectra_.size(), 0.0), spectrumIsRaw_(historyLength, 1),
+      windowStarts_(historyLength), levels_(historyLength, 0.0), print_(frameSize, 0.0),
+      level_(frameSize, 0.0), noisePower_(std::min<std::size_t>(kPowerBins, frameSize), 0.0),
       shown_(ShownPrint{std::vector<double>(frameSize, 0.0), std::vector<double>(frameSize, 0.0)}),
       fft_(OrderFor(frameSize)), window_(frameSize, 1.0)
 {
@@ -82,9 +82,10 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
         raw[k] = raw[n - k];
 
     double* out = &spectra_[slot * frameSize_];
+    spectrumIsRaw_[slot] = 0;
     if (captureTaken_ > capturesDone_.load(std::memory_order_acquire)) {
         CollectNoise(raw);
-        std::copy_n(raw, frameSize_, out);
+        spectrumIsRaw_[slot] = 1;
     } else if (filterMode_.load(std::memory_order_relaxed)) {
         if (hasLevel_ && noiseRobust_.load(std::memory_order_relaxed)) {
             SubtractNoisePower(raw, out);
@@ -94,8 +95,16 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
             std::copy(raw + reducedBins_, raw + frameSize_, out + reducedBins_);
         }
     } else {
-        std::copy_n(raw, frameSize_, out);
+        spectrumIsRaw_[slot] = 1;
     }
+}
+
+void AnalysisUnit::SeparateSpectrum(unsigned slot)
+{
+    if (slot >= historyLength_ || !spectrumIsRaw_[slot])
+        return;
+    std::copy_n(RawSpectrum(slot), frameSize_, &spectra_[slot * frameSize_]);
+    spectrumIsRaw_[slot] = 0;
 }
 
 void AnalysisUnit::TakeRequests()

@@ -60,7 +60,15 @@ public:
     unsigned WindowStart(unsigned slot) const { return windowStarts_[slot]; }
 
     const double* RawSpectrum(unsigned slot) const { return &rawSpectra_[slot * frameSize_]; }
-    const double* Spectrum(unsigned slot) const { return &spectra_[slot * frameSize_]; }
+    // A slot analysed without noise reduction has no spectrum of its own: it is the raw one, the
+    // same array, so that nothing is copied.
+    const double* Spectrum(unsigned slot) const
+    {
+        return spectrumIsRaw_[slot] ? RawSpectrum(slot) : &spectra_[slot * frameSize_];
+    }
+    bool SpectrumIsRaw(unsigned slot) const { return spectrumIsRaw_[slot] != 0; }
+    // Gives the slot's spectrum an array of its own, a copy of the raw one, if it has none.
+    void SeparateSpectrum(unsigned slot);
     double Level(unsigned slot) const { return levels_[slot]; }
 
     // Owner's thread. mode non-zero: subtract the print from every spectrum. A given print
@@ -120,8 +128,9 @@ private:
     unsigned ringIndex_;
     unsigned hop_;
     unsigned reducedBins_;
-    std::vector<double> rawSpectra_; // historyLength x frameSize
-    std::vector<double> spectra_;    // historyLength x frameSize
+    std::vector<double> rawSpectra_;           // historyLength x frameSize
+    std::vector<double> spectra_;              // historyLength x frameSize
+    std::vector<unsigned char> spectrumIsRaw_; // by slot
     std::vector<unsigned> windowStarts_;
     std::vector<double> levels_;
     // Set by the owner's thread, read by the analysing thread at its next frame.

@@ -50,8 +50,10 @@ void ConverterEngine::AnalyzeFrame()
         static_assert(pitch::kBins / kUnitRateRatio <= kReducedBins1);
         auto* spectrum = const_cast<double*>(event.spectrum);
         auto* raw = const_cast<double*>(event.rawSpectrum);
-        dsp::MinWithCoarse(spectrum, pitch::kBins, analyzer.GetSpectrum(1, 0), kUnitRateRatio);
+        // Without noise reduction spectrum and raw spectrum are one array (for both units).
         dsp::MinWithCoarse(raw, pitch::kBins, analyzer.GetRawSpectrum(1, 0), kUnitRateRatio);
+        if (spectrum != raw)
+            dsp::MinWithCoarse(spectrum, pitch::kBins, analyzer.GetSpectrum(1, 0), kUnitRateRatio);
     }
 
     // Pitch, by the estimator of the method.

@@ -137,9 +137,17 @@ void SignalAnalyzer::ProcessBlock(const short* samples, unsigned count)
         rings_[r]->WriteScaled(samples, (count + d - 1) / d, d);
     }
 
+    bool anyRaw = false;
+    bool anyReduced = false;
     for (auto& unit : units_) {
         const SampleRing& ring = *rings_[unit->RingIndex()];
         unit->Analyze(frameIndex_, ring.At(unit->WindowStart(frameIndex_)));
+        (unit->SpectrumIsRaw(frameIndex_) ? anyRaw : anyReduced) = true;
+    }
+    // A block's spectra are all the raw ones or all arrays of their own (see the header).
+    if (anyRaw && anyReduced) {
+        for (auto& unit : units_)
+            unit->SeparateSpectrum(frameIndex_);
     }
 }
 

@@ -365,6 +365,32 @@ TEST(SignalAnalyzer, OnlyTheReducedBinsAreNoiseReduced)
     }
 }
 
+TEST(SignalAnalyzer, ABlocksSpectraAreAllTheRawOnesOrAllOfTheirOwn)
+{
+    // Without noise reduction a spectrum is its raw spectrum's array; once one unit reduces
+    // noise, the other's spectrum gets an array of its own with the raw values, so that writing
+    // into one array of a unit never changes the other.
+    auto a = EngineAnalyzer();
+    auto block = Block(0);
+    for (unsigned k = 0; k < kBlock; ++k)
+        block[k] = static_cast<short>(k * 37 % 20000 - 10000);
+    a->ProcessBlock(block.data(), kBlock);
+    for (int u = 0; u < 2; ++u)
+        EXPECT_EQ(a->GetSpectrum(u, 0), a->GetRawSpectrum(u, 0)) << u;
+
+    a->SetFilter(0, 1, std::vector<double>(1024, 0.5));
+    a->ProcessBlock(block.data(), kBlock);
+    for (int u = 0; u < 2; ++u) {
+        ASSERT_NE(a->GetSpectrum(u, 0), a->GetRawSpectrum(u, 0)) << u;
+        for (int k = 0; k < 2048; ++k)
+            ASSERT_EQ(a->GetSpectrum(u, 0)[k],
+                      a->GetRawSpectrum(u, 0)[k] - (u == 0 && k < 1024 ? 0.5 : 0.0))
+                << u << " " << k;
+    }
+    // The block before keeps its own arrays.
+    EXPECT_EQ(a->GetSpectrum(1, -1), a->GetRawSpectrum(1, -1));
+}
+
 TEST(SignalAnalyzer, ARequestDuringACollectionStartsItAgain)
 {
     auto a = EngineAnalyzer();

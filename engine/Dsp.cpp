@@ -76,10 +76,16 @@ void Extremes(const double* v, int length, double* least, double* largest)
 #if defined(__x86_64__)
 namespace {
 
+// Asked once at start-up, so that the block path neither asks the processor nor waits on the
+// first initialisation of a static.
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
 bool HasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return kHasAvx2;
 }
 
 // Four pairs per step; the square roots, whose throughput bounds the loop, four at a time.

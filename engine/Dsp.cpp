@@ -188,7 +188,7 @@ namespace {
 // The sum of one lag in CrossCorr's order: four partial sums s0..s3 over k = first, first + 4,
 // ... (s_j taking k + j), the remainder added to s0, then (s0 + s1) + (s2 + s3). The vector
 // versions below keep exactly this order, so every version gives the same bits.
-double LagSum(const double* a, const double* b, int lag, int first, int last, double s[4])
+double CrossCorrLagSum(const double* a, const double* b, int lag, int first, int last, double s[4])
 {
     int k = first;
     for (; k + 3 < last; k += 4) {
@@ -215,7 +215,8 @@ int SharedSteps(int lengthA, int lengthB, int lastLagOfGroup)
 // Only lags from 0 up, whose k start at 0 and so share one grid of steps, are grouped.
 #if defined(__x86_64__)
 template <int kLags>
-void GroupSse2(const double* a, int lengthA, const double* b, int lengthB, double* out, int lag)
+void CrossCorrGroupSse2(const double* a, int lengthA, const double* b, int lengthB, double* out,
+                        int lag)
 {
     const int shared = SharedSteps(lengthA, lengthB, lag + kLags - 1);
     __m128d lo[kLags]; // s0, s1 of each lag
@@ -237,13 +238,13 @@ void GroupSse2(const double* a, int lengthA, const double* b, int lengthB, doubl
         _mm_storeu_pd(s, lo[j]);
         _mm_storeu_pd(s + 2, hi[j]);
         const int last = std::min(lengthA, lengthB - (lag + j));
-        out[j] = LagSum(a, b, lag + j, shared, last, s);
+        out[j] = CrossCorrLagSum(a, b, lag + j, shared, last, s);
     }
 }
 
 template <int kLags>
-__attribute__((target("avx2"))) void GroupAvx2(const double* a, int lengthA, const double* b,
-                                               int lengthB, double* out, int lag)
+__attribute__((target("avx2"))) void
+CrossCorrGroupAvx2(const double* a, int lengthA, const double* b, int lengthB, double* out, int lag)
 {
     const int shared = SharedSteps(lengthA, lengthB, lag + kLags - 1);
     __m256d sum[kLags]; // s0..s3 of each lag
@@ -259,7 +260,7 @@ __attribute__((target("avx2"))) void GroupAvx2(const double* a, int lengthA, con
         double s[4];
         _mm256_storeu_pd(s, sum[j]);
         const int last = std::min(lengthA, lengthB - (lag + j));
-        out[j] = LagSum(a, b, lag + j, shared, last, s);
+        out[j] = CrossCorrLagSum(a, b, lag + j, shared, last, s);
     }
 }
 
@@ -269,11 +270,11 @@ void CrossCorrSse2(const double* a, int lengthA, const double* b, int lengthB, d
 {
     int lag = lowLag;
     for (; lag + 3 <= highLag; lag += 4)
-        GroupSse2<4>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+        CrossCorrGroupSse2<4>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
     for (; lag + 1 <= highLag; lag += 2)
-        GroupSse2<2>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+        CrossCorrGroupSse2<2>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
     for (; lag <= highLag; ++lag)
-        GroupSse2<1>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+        CrossCorrGroupSse2<1>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
 }
 
 __attribute__((target("avx2"))) void CrossCorrAvx2(const double* a, int lengthA, const double* b,
@@ -282,13 +283,13 @@ __attribute__((target("avx2"))) void CrossCorrAvx2(const double* a, int lengthA,
 {
     int lag = lowLag;
     for (; lag + 7 <= highLag; lag += 8)
-        GroupAvx2<8>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+        CrossCorrGroupAvx2<8>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
     for (; lag + 3 <= highLag; lag += 4)
-        GroupAvx2<4>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+        CrossCorrGroupAvx2<4>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
     for (; lag + 1 <= highLag; lag += 2)
-        GroupAvx2<2>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+        CrossCorrGroupAvx2<2>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
     for (; lag <= highLag; ++lag)
-        GroupAvx2<1>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
+        CrossCorrGroupAvx2<1>(a, lengthA, b, lengthB, out + (lag - lowLag), lag);
 }
 
 #endif
@@ -304,7 +305,7 @@ void CrossCorr(const double* a, int lengthA, const double* b, int lengthB, doubl
         const int first = std::max(0, -lag);
         const int last = std::min(lengthA, lengthB - lag); // exclusive
         double s[4] = {0.0, 0.0, 0.0, 0.0};
-        out[lag - lowLag] = LagSum(a, b, lag, first, last, s);
+        out[lag - lowLag] = CrossCorrLagSum(a, b, lag, first, last, s);
     };
     int lag = lowLag;
     for (; lag < 0 && lag <= highLag; ++lag)

@@ -17,7 +17,9 @@
 // are laid again after each such break, stretch by stretch; where none can be laid unambiguously
 // the program says why and reports the processor and memory figures alone.
 //
-// Usage: orc_live_latency [--bursts N] [--period FRAMES] [--report FILE]
+// Usage: orc_live_latency [--bursts N] [--period FRAMES] [--report FILE] [--live PATH]
+//                         [--convert PATH]
+// (--live and --convert measure other builds of the two programs.)
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -469,6 +471,8 @@ int main(int argc, char** argv)
     int bursts = 200;
     unsigned period = kDefaultPeriod;
     std::string reportPath;
+    std::string livePath = ORC_LIVE_PATH;
+    std::string convertPath = ORC_CONVERT_PATH;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--bursts") == 0)
             bursts = std::max(1, std::atoi(argv[i + 1]));
@@ -476,6 +480,10 @@ int main(int argc, char** argv)
             period = static_cast<unsigned>(std::clamp(std::atoi(argv[i + 1]), 16, 8192));
         else if (std::strcmp(argv[i], "--report") == 0)
             reportPath = argv[i + 1];
+        else if (std::strcmp(argv[i], "--live") == 0)
+            livePath = argv[i + 1];
+        else if (std::strcmp(argv[i], "--convert") == 0)
+            convertPath = argv[i + 1];
     }
     const fs::path work =
         fs::temp_directory_path() / ("orc-live-latency-" + std::to_string(getpid()));
@@ -493,7 +501,7 @@ int main(int argc, char** argv)
 
     // orcantalo-live, playing on its virtual port.
     const std::string errors = (work / "live-errors.txt").string();
-    const pid_t live = Spawn({ORC_LIVE_PATH, "--quiet", "--input", "jack"}, errors);
+    const pid_t live = Spawn({livePath, "--quiet", "--input", "jack"}, errors);
     if (live <= 0)
         return Fail("cannot start orcantalo-live");
     std::vector<std::string> midiPorts;
@@ -569,7 +577,7 @@ int main(int argc, char** argv)
         cantalo::test::WriteSoundFile(wav, samples, kRate);
         int convertStatus = 0;
         const pid_t convert =
-            Spawn({ORC_CONVERT_PATH, wav.string(), "--trace", trace.string(), "--quiet"},
+            Spawn({convertPath, wav.string(), "--trace", trace.string(), "--quiet"},
                   (work / "convert-errors.txt").string());
         waitpid(convert, &convertStatus, 0);
         traces.push_back(ReadTrace(trace));

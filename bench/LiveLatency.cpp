@@ -298,8 +298,9 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& errors
     return pid;
 }
 
-// User plus system processor seconds of each thread of a process, and whether the thread runs
-// under a real-time policy (JACK's client threads do).
+// Processor seconds of each thread of a process, as the scheduler counts them to the nanosecond
+// (schedstat; the tick counts of stat miss most of a thread that wakes briefly and often), and
+// whether the thread runs under a real-time policy (JACK's client threads do).
 struct ThreadTime
 {
     double seconds = 0.0;
@@ -326,8 +327,12 @@ std::map<int, ThreadTime> ThreadTimes(pid_t pid)
         if (field.size() <= 41)
             continue;
         ThreadTime& t = threads[std::stoi(task.path().filename().string())];
-        t.seconds = static_cast<double>(std::stoull(field[14]) + std::stoull(field[15])) /
-                    static_cast<double>(sysconf(_SC_CLK_TCK));
+        unsigned long long nanoseconds = 0;
+        if (std::ifstream schedstat(task.path() / "schedstat"); schedstat >> nanoseconds)
+            t.seconds = 1e-9 * static_cast<double>(nanoseconds);
+        else
+            t.seconds = static_cast<double>(std::stoull(field[14]) + std::stoull(field[15])) /
+                        static_cast<double>(sysconf(_SC_CLK_TCK));
         const int policy = std::stoi(field[41]);
         t.realtime = policy == SCHED_FIFO || policy == SCHED_RR;
     }
@@ -645,8 +650,9 @@ int main(int argc, char** argv)
                << " frames of lead.\n\n";
     else
         report << laid << " of " << bends.size() << " pitch bends laid on the offline traces in "
-               << stretches << " stretches: the live program lost or gained periods of input "
-               << "between them, and the figures come from the bends laid.\n\n";
+               << stretches << (stretches == 1 ? " stretch" : " stretches")
+               << " (the live program lost or gained periods of input around the others); the "
+               << "figures come from the bends laid.\n\n";
     if (laid > 0)
         report << "| measure (ms) | count | min | p50 | p95 | max |\n|---|---|---|---|---|---|\n"
                << Row("note on after its deciding block was complete", noteOnLatency) << "\n"

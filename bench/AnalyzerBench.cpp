@@ -1,4 +1,5 @@
-// Cost of the analysis front end per 2048-sample block, with the engine's two-unit set-up.
+// Cost of the analysis front end per 2048-sample block, with the engine's two-unit set-up (unit 1
+// noise-reduced only where it bounds unit 0).
 // The "rt_factor" counter is seconds of audio analysed per second of work: the real-time factor.
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ void BM_ProcessBlock(benchmark::State& state)
 {
     auto analyzer = CreateSignalAnalyzer(kRate, kBlock, 16, 6144);
     analyzer->AddUnit(11025, 2048);
-    analyzer->AddUnit(44100, 2048);
+    analyzer->AddUnit(44100, 2048, 256);
     const unsigned blocks = 32;
     const auto samples = HarmonicToneWithNoise(blocks);
     unsigned b = 0;
@@ -55,7 +56,7 @@ void BM_ProcessBlockNoiseReduction(benchmark::State& state)
 {
     auto analyzer = CreateSignalAnalyzer(kRate, kBlock, 16, 6144);
     analyzer->AddUnit(11025, 2048);
-    analyzer->AddUnit(44100, 2048);
+    analyzer->AddUnit(44100, 2048, 256);
     const std::vector<double> print(1024, 0.5);
     const std::vector<double> level(1024, -2.0);
     for (int unit = 0; unit < 2; ++unit)

@@ -10,9 +10,16 @@
 // which every pitch bend the live program sent equals the offline one, block for block), the
 // offline trace names the live program's blocks. The delay from a burst's start to its deciding
 // block is the algorithmic delay, reported apart. Over 60 s of the run the program's processor
-// time is read from /proc, and at its end its peak resident memory.
+// time is read from /proc, thread by thread, and at its end its peak resident memory.
 //
-// Usage: orc_live_latency [--bursts N] [--report FILE]
+// A loaded machine makes JACK skip periods: the live program then loses a period of input, or
+// hears one of silence, and from there its blocks lie on another offline trace's grid. The bends
+// are laid again after each such break, stretch by stretch; where none can be laid unambiguously
+// the program says why and reports the processor and memory figures alone.
+//
+// Usage: orc_live_latency [--bursts N] [--period FRAMES] [--report FILE] [--live PATH]
+//                         [--convert PATH]
+// (--live and --convert measure other builds of the two programs.)
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -28,8 +35,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <random>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -51,11 +61,15 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
 constexpr int kBlock = 2048;
-constexpr unsigned kPeriod = 256;
+constexpr unsigned kDefaultPeriod = 256;
 constexpr int kLeadSamples = kRate;             // silence before the first burst
 constexpr int kBurstSamples = kRate * 35 / 100; // 0.35 s of tone
 constexpr int kGapSamples = kRate * 35 / 100;   // 0.35 s of silence after it
 constexpr double kCpuWindowSeconds = 60.0;
+// Bends that must agree, in a row, to lay the offline blocks on the live ones again, and how long
+// after its block ended a bend may come then.
+constexpr std::size_t kConfirmBends = 6;
+constexpr double kMaxLatencyFrames = 2.0 * kBlock;
 
 double Ms(double frames)
 {
@@ -118,9 +132,9 @@ public:
         std::size_t sample;
     };
 
-    explicit Probe(const Signal& signal) : signal_(signal)
+    Probe(const Signal& signal, unsigned period) : signal_(signal), period_(period)
     {
-        played_.resize(signal.samples.size() / kPeriod + 2);
+        played_.resize(signal.samples.size() / period + 2);
         client_ = jack_client_open("orc-latency", JackNoStartServer, nullptr);
         if (!client_)
             return;
@@ -128,6 +142,7 @@ public:
         in_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         events_ = jack_ringbuffer_create(sizeof(Event) * 65536);
         jack_set_process_callback(client_, &Probe::Process, this);
+        jack_set_xrun_callback(client_, &Probe::Xrun, this);
         ok_ = out_ && in_ && events_ && jack_activate(client_) == 0;
     }
     ~Probe()
@@ -167,21 +182,25 @@ public:
     // the index just after its end); valid once Done.
     double FrameOfSample(std::size_t index) const
     {
-        const std::size_t count = playedCount_.load();
-        std::size_t i = 0;
-        while (i + 1 < count && played_[i + 1].sample <= index)
-            ++i;
-        return static_cast<double>(played_[i].frame) +
-               static_cast<double>(index - played_[i].sample);
+        const std::size_t count = std::max<std::size_t>(playedCount_.load(), 1);
+        // The last period that started at or before the sample.
+        const auto after =
+            std::upper_bound(played_.begin() + 1, played_.begin() + count, index,
+                             [](std::size_t i, const Played& p) { return i < p.sample; });
+        const Played& p = *(after - 1);
+        return static_cast<double>(p.frame) + static_cast<double>(index) -
+               static_cast<double>(p.sample);
     }
     // Periods in which the server ran this client late or not at all while it played.
     int MissedPeriods() const
     {
         int missed = 0;
         for (std::size_t i = 1; i < playedCount_.load(); ++i)
-            missed += static_cast<int>((played_[i].frame - played_[i - 1].frame) / kPeriod) - 1;
+            missed += static_cast<int>((played_[i].frame - played_[i - 1].frame) / period_) - 1;
         return missed;
     }
+    // Overruns the server reported while this client was open.
+    int Xruns() const { return xruns_.load(); }
     std::vector<Event> TakeEvents()
     {
         std::vector<Event> events;
@@ -197,6 +216,11 @@ private:
     static int Process(jack_nframes_t frames, void* self)
     {
         static_cast<Probe*>(self)->Cycle(frames);
+        return 0;
+    }
+    static int Xrun(void* self)
+    {
+        ++static_cast<Probe*>(self)->xruns_;
         return 0;
     }
 
@@ -239,6 +263,7 @@ private:
     }
 
     const Signal& signal_;
+    unsigned period_;
     jack_client_t* client_ = nullptr;
     jack_port_t* out_ = nullptr;
     jack_port_t* in_ = nullptr;
@@ -249,6 +274,7 @@ private:
     std::atomic<jack_nframes_t> startFrame_{0};
     std::vector<Played> played_; // filled by the process thread while it plays
     std::atomic<std::size_t> playedCount_{0};
+    std::atomic<int> xruns_{0};
     bool playing_ = false;     // the process thread's
     std::size_t position_ = 0; // the process thread's
 };
@@ -272,24 +298,45 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& errors
     return pid;
 }
 
-// User plus system processor seconds of a process.
-double ProcessorSeconds(pid_t pid)
+// Processor seconds of each thread of a process, as the scheduler counts them to the nanosecond
+// (schedstat; the tick counts of stat miss most of a thread that wakes briefly and often), and
+// whether the thread runs under a real-time policy (JACK's client threads do).
+struct ThreadTime
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0.0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stoull(field);
-        if (i == 15)
-            stime = std::stoull(field);
+    double seconds = 0.0;
+    bool realtime = false;
+};
+
+std::map<int, ThreadTime> ThreadTimes(pid_t pid)
+{
+    std::map<int, ThreadTime> threads;
+    std::error_code error;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // Fields from the third (state) on: 14 and 15 are the user and system ticks, 41 the
+        // scheduling policy.
+        std::istringstream fields(text.substr(close + 2));
+        std::vector<std::string> field(3);
+        for (std::string f; fields >> f;)
+            field.push_back(f);
+        if (field.size() <= 41)
+            continue;
+        ThreadTime& t = threads[std::stoi(task.path().filename().string())];
+        unsigned long long nanoseconds = 0;
+        if (std::ifstream schedstat(task.path() / "schedstat"); schedstat >> nanoseconds)
+            t.seconds = 1e-9 * static_cast<double>(nanoseconds);
+        else
+            t.seconds = static_cast<double>(std::stoull(field[14]) + std::stoull(field[15])) /
+                        static_cast<double>(sysconf(_SC_CLK_TCK));
+        const int policy = std::stoi(field[41]);
+        t.realtime = policy == SCHED_FIFO || policy == SCHED_RR;
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return threads;
 }
 
 // A process's resident memory in megabytes: its peak (VmHWM) and, now, how much of it is
@@ -366,15 +413,82 @@ int Fail(const std::string& text)
 
 } // namespace
 
+// Where a live pitch bend lies on the offline traces: which trace (lead) and which block.
+struct Placed
+{
+    int trace = -1; // -1: not laid
+    int block = 0;
+};
+
+bool SameBend(const Probe::Event& bend, const TraceBlock& block)
+{
+    return bend.bytes[1] == block.bendLsb && bend.bytes[2] == block.bendMsb;
+}
+
+// Lays the live bends on the offline traces' sounding blocks. Without lost periods one trace
+// takes every bend, one for one. After a break the next kConfirmBends bends must match one
+// trace's run of sounding blocks, ended shortly before the first of them came, and no other; a
+// bend that cannot be laid so stays unlaid. Returns the number of stretches.
+int PlaceBends(const std::vector<const Probe::Event*>& bends,
+               const std::vector<std::vector<TraceBlock>>& traces,
+               const std::vector<std::vector<int>>& soundingOf,
+               const std::function<double(int, int)>& blockEnd, std::vector<Placed>& placed)
+{
+    placed.assign(bends.size(), Placed{});
+    int stretches = 0;
+    int trace = -1;
+    std::size_t next = 0; // the place in the trace's sounding blocks of the next bend
+    for (std::size_t b = 0; b < bends.size(); ++b) {
+        if (trace >= 0 && next < soundingOf[trace].size() &&
+            SameBend(*bends[b], traces[trace][soundingOf[trace][next]])) {
+            placed[b] = {trace, soundingOf[trace][next++]};
+            continue;
+        }
+        int found = 0;
+        for (int i = 0; i < static_cast<int>(traces.size()); ++i) {
+            const std::vector<int>& sounding = soundingOf[i];
+            for (std::size_t p = 0; p < sounding.size(); ++p) {
+                const double latency = bends[b]->frame - blockEnd(i, sounding[p]);
+                if (latency < 0.0 || latency > kMaxLatencyFrames)
+                    continue;
+                bool agree = true;
+                for (std::size_t c = 0; c < kConfirmBends && agree; ++c)
+                    agree = b + c < bends.size() && p + c < sounding.size() &&
+                            SameBend(*bends[b + c], traces[i][sounding[p + c]]);
+                if (agree && found++ == 0) {
+                    trace = i;
+                    next = p;
+                }
+            }
+        }
+        if (found != 1) {
+            trace = -1;
+            continue;
+        }
+        ++stretches;
+        placed[b] = {trace, soundingOf[trace][next++]};
+    }
+    return stretches;
+}
+
 int main(int argc, char** argv)
 {
     int bursts = 200;
+    unsigned period = kDefaultPeriod;
     std::string reportPath;
+    std::string livePath = ORC_LIVE_PATH;
+    std::string convertPath = ORC_CONVERT_PATH;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--bursts") == 0)
             bursts = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--period") == 0)
+            period = static_cast<unsigned>(std::clamp(std::atoi(argv[i + 1]), 16, 8192));
         else if (std::strcmp(argv[i], "--report") == 0)
             reportPath = argv[i + 1];
+        else if (std::strcmp(argv[i], "--live") == 0)
+            livePath = argv[i + 1];
+        else if (std::strcmp(argv[i], "--convert") == 0)
+            convertPath = argv[i + 1];
     }
     const fs::path work =
         fs::temp_directory_path() / ("orc-live-latency-" + std::to_string(getpid()));
@@ -382,17 +496,17 @@ int main(int argc, char** argv)
 
     // Real-time scheduling, as a studio runs JACK: without it a client that misses a period
     // loses its samples of it, and the live program hears a sound the offline one does not.
-    cantalo::test::JackServer server({.sampleRate = kRate, .period = kPeriod, .realtime = true});
+    cantalo::test::JackServer server({.sampleRate = kRate, .period = period, .realtime = true});
     if (!server.IsRunning())
         return Fail("jackd did not start: " + server.Error());
     const Signal signal = MakeSignal(bursts);
-    Probe probe(signal);
+    Probe probe(signal, period);
     if (!probe.Ok())
         return Fail("the probe's JACK client did not open");
 
     // orcantalo-live, playing on its virtual port.
     const std::string errors = (work / "live-errors.txt").string();
-    const pid_t live = Spawn({ORC_LIVE_PATH, "--quiet", "--input", "jack"}, errors);
+    const pid_t live = Spawn({livePath, "--quiet", "--input", "jack"}, errors);
     if (live <= 0)
         return Fail("cannot start orcantalo-live");
     std::vector<std::string> midiPorts;
@@ -418,17 +532,32 @@ int main(int argc, char** argv)
     probe.TakeEvents(); // the set-up
 
     probe.Arm();
-    // Processor time over a window of the run, and the peak memory before it ends.
+    // Processor time over a window of the run, thread by thread, and the peak memory before it
+    // ends.
     const auto armed = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(5s);
-    const double cpuBefore = ProcessorSeconds(live);
+    const auto threadsBefore = ThreadTimes(live);
     const auto cpuStart = std::chrono::steady_clock::now();
     const double signalSeconds = static_cast<double>(signal.samples.size()) / kRate;
     const double window = std::min(kCpuWindowSeconds, signalSeconds - 6.0);
     std::this_thread::sleep_for(std::chrono::duration<double>(std::max(1.0, window)));
-    const double cpuUsed = ProcessorSeconds(live) - cpuBefore;
+    const auto threadsAfter = ThreadTimes(live);
     const double cpuSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - cpuStart).count();
+    double cpuUsed = 0.0;
+    double cpuRealtime = 0.0;
+    std::vector<double> others; // the other threads' seconds, largest first
+    for (const auto& [tid, after] : threadsAfter) {
+        const auto before = threadsBefore.find(tid);
+        const double used =
+            after.seconds - (before == threadsBefore.end() ? 0.0 : before->second.seconds);
+        cpuUsed += used;
+        if (after.realtime)
+            cpuRealtime += used;
+        else
+            others.push_back(used);
+    }
+    std::sort(others.rbegin(), others.rend());
     while (!probe.Done() && std::chrono::steady_clock::now() - armed <
                                 std::chrono::duration<double>(signalSeconds + 30.0))
         std::this_thread::sleep_for(50ms);
@@ -440,10 +569,12 @@ int main(int argc, char** argv)
     const std::vector<Probe::Event> events = probe.TakeEvents();
     const jack_nframes_t start = probe.StartFrame();
 
-    // The same sound offline, with 0 to 7 periods of silence in front: one of them lays the
-    // offline blocks on the live program's block grid.
+    // The same sound offline, with 0 to 7 periods of silence in front (fewer for periods above
+    // 256 frames): one of them lays the offline blocks on the live program's block grid.
+    const unsigned step = std::min<unsigned>(period, kBlock);
     std::vector<std::vector<TraceBlock>> traces;
-    for (unsigned lead = 0; lead < kBlock; lead += kPeriod) {
+    std::vector<unsigned> leads;
+    for (unsigned lead = 0; lead < kBlock; lead += step) {
         std::vector<short> samples(lead, 0);
         samples.insert(samples.end(), signal.samples.begin(), signal.samples.end());
         const fs::path wav = work / ("signal-" + std::to_string(lead) + ".wav");
@@ -451,61 +582,36 @@ int main(int argc, char** argv)
         cantalo::test::WriteSoundFile(wav, samples, kRate);
         int convertStatus = 0;
         const pid_t convert =
-            Spawn({ORC_CONVERT_PATH, wav.string(), "--trace", trace.string(), "--quiet"},
+            Spawn({convertPath, wav.string(), "--trace", trace.string(), "--quiet"},
                   (work / "convert-errors.txt").string());
         waitpid(convert, &convertStatus, 0);
         traces.push_back(ReadTrace(trace));
+        leads.push_back(lead);
     }
 
-    // The live program's bends after the start, against each offline trace's sounding blocks.
+    // The live program's bends after the start, laid on the offline traces' sounding blocks.
     std::vector<const Probe::Event*> bends;
     for (const Probe::Event& e : events)
         if (e.size == 3 && (e.bytes[0] & 0xF0) == 0xE0 && e.frame >= start)
             bends.push_back(&e);
-    // Exactly one offset must fit: the engine is deterministic and the live program heard the
-    // same samples, so at the right one every bend is the offline one.
-    std::vector<unsigned> fitting;
     std::vector<std::vector<int>> soundingOf(traces.size());
-    std::string looked;
-    for (unsigned i = 0; i < traces.size(); ++i) {
-        std::vector<int>& sounding = soundingOf[i];
+    for (std::size_t i = 0; i < traces.size(); ++i)
         for (int k = 0; k < static_cast<int>(traces[i].size()); ++k)
             if (traces[i][k].volume > 0 && traces[i][k].note > 0)
-                sounding.push_back(k);
-        std::size_t same = 0;
-        while (same < std::min(sounding.size(), bends.size()) &&
-               bends[same]->bytes[1] == traces[i][sounding[same]].bendLsb &&
-               bends[same]->bytes[2] == traces[i][sounding[same]].bendMsb)
-            ++same;
-        looked += " " + std::to_string(i * kPeriod) + ": " + std::to_string(same) + " of " +
-                  std::to_string(sounding.size());
-        if (same < std::min(sounding.size(), bends.size()))
-            looked += " (then live " + std::to_string(bends[same]->bytes[1]) + "/" +
-                      std::to_string(bends[same]->bytes[2]) + " at " +
-                      std::to_string(bends[same]->frame - start) + ", offline block " +
-                      std::to_string(sounding[same]) + " " +
-                      std::to_string(traces[i][sounding[same]].bendLsb) + "/" +
-                      std::to_string(traces[i][sounding[same]].bendMsb) + ")";
-        looked += ";";
-        if (sounding.size() == bends.size() && same == bends.size())
-            fitting.push_back(i);
-    }
-    if (fitting.size() != 1)
-        return Fail(std::to_string(fitting.size()) + " offsets lay the offline blocks on the " +
-                    std::to_string(bends.size()) + " bends received (offset: bends alike of " +
-                    "sounding blocks:" + looked + "); see " + errors);
-    const unsigned lead = fitting[0] * kPeriod;
-    const std::vector<int>& soundingBlocks = soundingOf[fitting[0]];
-    const std::vector<TraceBlock>& trace = traces[fitting[0]];
-
-    // Each bend goes out with its block's other messages: the note on of a new note comes just
-    // before it, in the same period.
-    // The end of offline block k is the frame at which the sample after it was played.
-    const auto blockEnd = [&](int k) {
-        const long long sample = static_cast<long long>(kBlock) * (k + 1) - lead;
+                soundingOf[i].push_back(k);
+    // The end of block k of trace i is the frame at which the sample after it was played.
+    const auto blockEnd = [&](int i, int k) {
+        const long long sample = static_cast<long long>(kBlock) * (k + 1) - leads[i];
         return sample < 0 ? static_cast<double>(start) + static_cast<double>(sample)
                           : probe.FrameOfSample(static_cast<std::size_t>(sample));
     };
+    std::vector<Placed> placed;
+    const int stretches = PlaceBends(bends, traces, soundingOf, blockEnd, placed);
+    const auto laid = static_cast<std::size_t>(
+        std::count_if(placed.begin(), placed.end(), [](const Placed& p) { return p.trace >= 0; }));
+
+    // Each bend goes out with its block's other messages: the note on of a new note comes just
+    // before it, in the same period.
     std::vector<double> noteOnLatency, blockLatency, algorithmic;
     std::size_t bend = 0;
     std::size_t burst = 0;
@@ -513,45 +619,72 @@ int main(int argc, char** argv)
         if (e.frame < start || e.size != 3)
             continue;
         if ((e.bytes[0] & 0xF0) == 0xE0) {
-            blockLatency.push_back(Ms(e.frame - blockEnd(soundingBlocks[bend])));
+            if (placed[bend].trace >= 0)
+                blockLatency.push_back(
+                    Ms(e.frame - blockEnd(placed[bend].trace, placed[bend].block)));
             ++bend;
-        } else if ((e.bytes[0] & 0xF0) == 0x90 && e.bytes[2] > 0 && bend < soundingBlocks.size()) {
-            const int k = soundingBlocks[bend];
-            noteOnLatency.push_back(Ms(e.frame - blockEnd(k)));
+        } else if ((e.bytes[0] & 0xF0) == 0x90 && e.bytes[2] > 0 && bend < bends.size() &&
+                   placed[bend].trace >= 0) {
+            const int i = placed[bend].trace;
+            const int k = placed[bend].block;
+            noteOnLatency.push_back(Ms(e.frame - blockEnd(i, k)));
             // The burst this note belongs to: the last one started before its block ended.
-            const double end = static_cast<double>(kBlock) * (k + 1) - lead;
+            const double end = static_cast<double>(kBlock) * (k + 1) - leads[i];
             while (burst + 1 < signal.burstStarts.size() && signal.burstStarts[burst + 1] < end)
                 ++burst;
-            if (trace[k].kind == 1 && (k == 0 || trace[k - 1].volume == 0))
+            if (traces[i][k].kind == 1 && (k == 0 || traces[i][k - 1].volume == 0))
                 algorithmic.push_back(Ms(end - signal.burstStarts[burst]));
         }
     }
 
     std::ostringstream report;
     report << "# orcantalo-live: latency and load\n\n"
-           << "JACK dummy server, " << kPeriod << " frames a period at " << kRate << " Hz ("
-           << Ms(kPeriod) << " ms); " << bursts << " tone bursts of 0.35 s with 0.35 s between; "
-           << "offline blocks laid on the live grid with " << lead
-           << " frames of lead, every one of " << bends.size()
-           << " pitch bends equal to the offline trace's. Periods the server ran the playing "
-           << "client late or not at all: " << probe.MissedPeriods()
-           << " (sample times follow them).\n\n"
-           << "| measure (ms) | count | min | p50 | p95 | max |\n|---|---|---|---|---|---|\n"
-           << Row("note on after its deciding block was complete", noteOnLatency) << "\n"
-           << Row("every block's messages after the block was complete", blockLatency) << "\n"
-           << Row("algorithmic: burst start to the end of its deciding block", algorithmic)
-           << "\n\n";
-    char load[512];
-    std::snprintf(load, sizeof load,
-                  "Processor: %.3f s over %.1f s of live input, %.2f %% of one core.\n\n"
-                  "Resident memory: peak %.1f MB (VmHWM); at the end %.1f MB of JACK's shared "
-                  "segment, which every JACK client maps, and %.1f MB of the program's own.\n",
-                  cpuUsed, cpuSeconds, 100.0 * cpuUsed / cpuSeconds, memory.peak, memory.shared,
-                  memory.own);
+           << "JACK dummy server, " << period << " frames a period at " << kRate << " Hz ("
+           << Ms(period) << " ms); " << bursts << " tone bursts of 0.35 s with 0.35 s between. "
+           << "Periods the server ran the playing client late or not at all: "
+           << probe.MissedPeriods() << " (sample times follow them); overruns reported by the "
+           << "server: " << probe.Xruns() << ". ";
+    if (laid == bends.size() && stretches == 1)
+        report << "Every one of " << bends.size()
+               << " pitch bends equal to the offline trace's, laid with " << leads[placed[0].trace]
+               << " frames of lead.\n\n";
+    else
+        report << laid << " of " << bends.size() << " pitch bends laid on the offline traces in "
+               << stretches << (stretches == 1 ? " stretch" : " stretches")
+               << " (the live program lost or gained periods of input around the others); the "
+               << "figures come from the bends laid.\n\n";
+    if (laid > 0)
+        report << "| measure (ms) | count | min | p50 | p95 | max |\n|---|---|---|---|---|---|\n"
+               << Row("note on after its deciding block was complete", noteOnLatency) << "\n"
+               << Row("every block's messages after the block was complete", blockLatency) << "\n"
+               << Row("algorithmic: burst start to the end of its deciding block", algorithmic)
+               << "\n\n";
+    char load[640];
+    std::snprintf(
+        load, sizeof load,
+        "Processor: %.3f s over %.1f s of live input, %.2f %% of one core: JACK's "
+        "real-time client threads %.2f %%, the busiest other thread (the engine's "
+        "capture thread) %.2f %%, the rest %.2f %%.\n\n"
+        "Resident memory: peak %.1f MB (VmHWM); at the end %.1f MB of JACK's shared "
+        "segment, which every JACK client maps, and %.1f MB of the program's own.\n",
+        cpuUsed, cpuSeconds, 100.0 * cpuUsed / cpuSeconds, 100.0 * cpuRealtime / cpuSeconds,
+        others.empty() ? 0.0 : 100.0 * others.front() / cpuSeconds,
+        100.0 * (cpuUsed - cpuRealtime - (others.empty() ? 0.0 : others.front())) / cpuSeconds,
+        memory.peak, memory.shared, memory.own);
     report << load;
     std::fputs(report.str().c_str(), stdout);
     if (!reportPath.empty())
         std::ofstream(reportPath) << report.str();
     fs::remove_all(work);
+    if (laid == 0) {
+        // The one line that says why there are no latency figures, and how to get them.
+        std::fprintf(stderr,
+                     "orc_live_latency: no latency figures: none of the %zu bends could be laid "
+                     "on the offline traces (%d periods missed, %d overruns): the machine was too "
+                     "busy for JACK to keep its periods; run it on an idle machine with "
+                     "real-time scheduling allowed (ulimit -r), or with a longer --period\n",
+                     bends.size(), probe.MissedPeriods(), probe.Xruns());
+        return 1;
+    }
     return 0;
 }

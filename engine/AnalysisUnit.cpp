@@ -29,21 +29,20 @@ void RaiseTo(std::atomic<std::uint64_t>& value, std::uint64_t target)
 } // namespace
 
 AnalysisUnit::AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength,
-                           unsigned ringIndex, unsigned hop)
+                           unsigned ringIndex, unsigned hop, unsigned reducedBins)
     : rate_(rate), frameSize_(frameSize), historyLength_(historyLength), ringIndex_(ringIndex),
-      hop_(hop), rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
-      spectra_(rawSpectra_.size(), 0.0), windowStarts_(historyLength), levels_(historyLength, 0.0),
-      print_(frameSize, 0.0), level_(frameSize, 0.0),
-      noisePower_(std::min<std::size_t>(kPowerBins, frameSize), 0.0),
+      hop_(hop), reducedBins_(reducedBins == 0 ? frameSize : std::min(reducedBins, frameSize)),
+      rawSpectra_(static_cast<std::size_t>(historyLength) * frameSize, 0.0),
+      spectra_(rawSpectra_.size(), 0.0), spectrumIsRaw_(historyLength, 1),
+      windowStarts_(historyLength), levels_(historyLength, 0.0), print_(frameSize, 0.0),
+      level_(frameSize, 0.0), noisePower_(std::min<std::size_t>(kPowerBins, frameSize), 0.0),
       shown_(ShownPrint{std::vector<double>(frameSize, 0.0), std::vector<double>(frameSize, 0.0)}),
       fft_(OrderFor(frameSize)), window_(frameSize, 1.0)
 {
     if (!fft_.Valid())
         throw std::bad_alloc();
     const auto n = static_cast<std::size_t>(fft_.Size());
-    scratch_.assign(n, 0.0);
-    re_.assign(n / 2 + 1, 0.0);
-    im_.assign(n / 2 + 1, 0.0);
+    magnitudes_.assign(n / 2 + 1, 0.0);
     dsp::WinHamming(window_.data(), static_cast<int>(frameSize));
 
     // The window of slot i ends with the samples of block i.
@@ -65,38 +64,47 @@ void AnalysisUnit::Analyze(unsigned slot, const double* x)
     // Level: 20 ln of half the peak-to-peak amplitude.
     double largest = -1.0;
     double smallest = 1.0;
-    for (unsigned k = 0; k < frameSize_; ++k) {
-        largest = std::max(largest, x[k]);
-        smallest = std::min(smallest, x[k]);
-    }
+    dsp::Extremes(x, static_cast<int>(frameSize_), &smallest, &largest);
     levels_[slot] = 20.0 * std::log((largest - smallest) * 0.5);
 
-    // Log magnitude of the Hamming-windowed frame. For real input |X[N-k]| = |X[k]|, so the
-    // upper half is a mirror of the lower.
-    for (unsigned k = 0; k < frameSize_; ++k)
-        scratch_[k] = x[k] * window_[k];
-    fft_.ForwardHalf(scratch_.data(), re_.data(), im_.data());
+    // Log magnitude of the Hamming-windowed frame, windowed straight into the transform's
+    // input. For real input |X[N-k]| = |X[k]|, so the upper half is a mirror of the lower.
     const unsigned n = static_cast<unsigned>(fft_.Size());
+    double* input = fft_.Input();
+    for (unsigned k = 0; k < frameSize_; ++k)
+        input[k] = x[k] * window_[k];
+    const unsigned bins = std::min(frameSize_, n / 2 + 1);
+    dsp::Magnitudes(fft_.Transform(), static_cast<int>(bins), magnitudes_.data());
     double* raw = &rawSpectra_[slot * frameSize_];
-    for (unsigned k = 0; k < frameSize_; ++k) {
-        const unsigned j = k <= n / 2 ? k : n - k;
-        raw[k] = k <= n / 2 ? std::log(std::sqrt(re_[j] * re_[j] + im_[j] * im_[j])) : raw[j];
-    }
+    for (unsigned k = 0; k < bins; ++k)
+        raw[k] = std::log(magnitudes_[k]);
+    for (unsigned k = bins; k < frameSize_; ++k)
+        raw[k] = raw[n - k];
 
     double* out = &spectra_[slot * frameSize_];
+    spectrumIsRaw_[slot] = 0;
     if (captureTaken_ > capturesDone_.load(std::memory_order_acquire)) {
         CollectNoise(raw);
-        std::copy_n(raw, frameSize_, out);
+        spectrumIsRaw_[slot] = 1;
     } else if (filterMode_.load(std::memory_order_relaxed)) {
         if (hasLevel_ && noiseRobust_.load(std::memory_order_relaxed)) {
             SubtractNoisePower(raw, out);
         } else {
-            for (unsigned k = 0; k < frameSize_; ++k)
+            for (unsigned k = 0; k < reducedBins_; ++k)
                 out[k] = raw[k] - print_[k];
+            std::copy(raw + reducedBins_, raw + frameSize_, out + reducedBins_);
         }
     } else {
-        std::copy_n(raw, frameSize_, out);
+        spectrumIsRaw_[slot] = 1;
     }
+}
+
+void AnalysisUnit::SeparateSpectrum(unsigned slot)
+{
+    if (slot >= historyLength_ || !spectrumIsRaw_[slot])
+        return;
+    std::copy_n(RawSpectrum(slot), frameSize_, &spectra_[slot * frameSize_]);
+    spectrumIsRaw_[slot] = 0;
 }
 
 void AnalysisUnit::TakeRequests()
@@ -196,7 +204,7 @@ void AnalysisUnit::SubtractNoisePower(const double* raw, double* out) const
 {
     // Twice the noise's mean power comes off each bin's power; what is left never falls below a
     // small share of the noise's power, so that bins of noise alone lie low and level.
-    const std::size_t bins = noisePower_.size();
+    const std::size_t bins = std::min<std::size_t>(noisePower_.size(), reducedBins_);
     for (std::size_t k = 0; k < bins; ++k) {
         const double power = std::exp(2.0 * raw[k]) - 2.0 * noisePower_[k];
         out[k] = 0.5 * std::log(std::max(power, powerFloor_));

@@ -6,6 +6,8 @@
 // mean) from every log spectrum. In the noise-robust mode it subtracts the noise's power
 // instead, from the print's level (the mean log magnitude itself, collected with the print),
 // while the unit holds the level of the print in force; without one it subtracts the print.
+// Only the first reducedBins bins are reduced, those its owner reads; the others keep the raw
+// values.
 // Everything is allocated at construction (std::bad_alloc if it cannot be); Analyze allocates
 // nothing.
 //
@@ -43,8 +45,9 @@ public:
     // The level of a bin that stayed digital silence through a whole collection.
     static constexpr double kSilentLevel = -100.0;
 
+    // reducedBins 0 (or above frameSize): every bin is noise-reduced.
     AnalysisUnit(unsigned rate, unsigned frameSize, unsigned historyLength, unsigned ringIndex,
-                 unsigned hop);
+                 unsigned hop, unsigned reducedBins = 0);
 
     // Analyses window x (frameSize samples) into history slot `slot`. A slot outside the
     // history or a missing window is skipped.
@@ -57,7 +60,15 @@ public:
     unsigned WindowStart(unsigned slot) const { return windowStarts_[slot]; }
 
     const double* RawSpectrum(unsigned slot) const { return &rawSpectra_[slot * frameSize_]; }
-    const double* Spectrum(unsigned slot) const { return &spectra_[slot * frameSize_]; }
+    // A slot analysed without noise reduction has no spectrum of its own: it is the raw one, the
+    // same array, so that nothing is copied.
+    const double* Spectrum(unsigned slot) const
+    {
+        return spectrumIsRaw_[slot] ? RawSpectrum(slot) : &spectra_[slot * frameSize_];
+    }
+    bool SpectrumIsRaw(unsigned slot) const { return spectrumIsRaw_[slot] != 0; }
+    // Gives the slot's spectrum an array of its own, a copy of the raw one, if it has none.
+    void SeparateSpectrum(unsigned slot);
     double Level(unsigned slot) const { return levels_[slot]; }
 
     // Owner's thread. mode non-zero: subtract the print from every spectrum. A given print
@@ -116,8 +127,10 @@ private:
     unsigned historyLength_;
     unsigned ringIndex_;
     unsigned hop_;
-    std::vector<double> rawSpectra_; // historyLength x frameSize
-    std::vector<double> spectra_;    // historyLength x frameSize
+    unsigned reducedBins_;
+    std::vector<double> rawSpectra_;           // historyLength x frameSize
+    std::vector<double> spectra_;              // historyLength x frameSize
+    std::vector<unsigned char> spectrumIsRaw_; // by slot
     std::vector<unsigned> windowStarts_;
     std::vector<double> levels_;
     // Set by the owner's thread, read by the analysing thread at its next frame.
@@ -141,10 +154,8 @@ private:
     // Scratch for one frame: transform of 2^order points, order the smallest with
     // 2^order >= frameSize.
     dsp::FftPlan fft_;
-    std::vector<double> window_; // the Hamming window of frameSize points
-    std::vector<double> scratch_;
-    std::vector<double> re_;
-    std::vector<double> im_;
+    std::vector<double> window_;     // the Hamming window of frameSize points
+    std::vector<double> magnitudes_; // bins 0 .. 2^order / 2
 };
 
 } // namespace cantalo

@@ -79,7 +79,7 @@ bool ConverterEngine::Construct(std::unique_ptr<CaptureSource> source)
         return false;
     }
     if (analyzer_->AddUnit(kUnitRate0, kFrameSize) == -1 ||
-        analyzer_->AddUnit(kUnitRate1, kFrameSize) == -1) {
+        analyzer_->AddUnit(kUnitRate1, kFrameSize, kReducedBins1) == -1) {
         Report(errors::kInputBuffer);
         analyzer_.reset();
         capture_.reset();

@@ -61,6 +61,10 @@ public:
     static constexpr unsigned kFrameSize = 2048; // samples per analysis window of both units
     static constexpr unsigned kUnitRate0 = 11025;
     static constexpr unsigned kUnitRate1 = 44100;
+    // Unit 1's noise-reduced bins: those that bound the bins of unit 0 that the estimators read
+    // (the lower half) when the units are merged. Nothing reads the rest (the brightness reads
+    // the raw spectrum), so they are not reduced.
+    static constexpr unsigned kReducedBins1 = kFrameSize / 2 / (kUnitRate1 / kUnitRate0);
     static constexpr unsigned kHistory = 16;
     static constexpr unsigned kMirror = 6144;
     static constexpr int kRecords = 16;

@@ -46,14 +46,13 @@ void ConverterEngine::AnalyzeFrame(const std::atomic<bool>& live)
     // later looks at this block see the merged spectra.
     {
         constexpr int kUnitRateRatio = kUnitRate1 / kUnitRate0;
+        static_assert(pitch::kBins / kUnitRateRatio <= kReducedBins1);
         auto* spectrum = const_cast<double*>(event.spectrum);
         auto* raw = const_cast<double*>(event.rawSpectrum);
-        const double* spectrum1 = analyzer.GetSpectrum(1, 0);
-        const double* raw1 = analyzer.GetRawSpectrum(1, 0);
-        for (int bin = 0; bin < pitch::kBins; ++bin) {
-            spectrum[bin] = std::min(spectrum[bin], spectrum1[bin / kUnitRateRatio]);
-            raw[bin] = std::min(raw[bin], raw1[bin / kUnitRateRatio]);
-        }
+        // Without noise reduction spectrum and raw spectrum are one array (for both units).
+        dsp::MinWithCoarse(raw, pitch::kBins, analyzer.GetRawSpectrum(1, 0), kUnitRateRatio);
+        if (spectrum != raw)
+            dsp::MinWithCoarse(spectrum, pitch::kBins, analyzer.GetSpectrum(1, 0), kUnitRateRatio);
     }
 
     // Pitch, by the estimator of the method.

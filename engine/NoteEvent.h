@@ -18,7 +18,8 @@ struct NoteEvent
     std::uint8_t brightness = 64;     // 0..127, 64 neutral
     double frequency = 0.0;           // estimated fundamental in Hz, 0 = no pitch
     double level = 0.0;               // level of the block at 11025 Hz
-    const double* spectrum = nullptr; // noise-reduced log spectrum, 11025 Hz unit
+    const double* spectrum = nullptr; // noise-reduced log spectrum, 11025 Hz unit (rawSpectrum
+                                      // itself when no noise reduction ran)
     const double* waveform = nullptr; // the block's 2048 input samples, scaled to +-1
     int spectrumCount = 0;
     int waveformCount = 0;

@@ -60,11 +60,10 @@ int OnsetVoteEstimator::Vote(const std::array<double, kSettlingFrames + 1>& hist
 
 double OnsetVoteEstimator::Estimate(const PitchInput& in)
 {
-    // 1. Floor-relative spectrum, its mean and its strong peak.
+    // 1. Floor-relative spectrum and its strong peak.
     const double floor = UpdateNoiseFloor(in.spectrum, floor_, sorted_);
     double* d = d_.data();
     FloorRelative(in.spectrum, floor, d);
-    const double dmean = dsp::Mean(d, kBins);
     const StrongPeak strong = FindStrongPeak(d, in.lowBin, in.highBin);
     int peak = strong.peak;
     const double dmax = strong.dmax;
@@ -98,7 +97,7 @@ double OnsetVoteEstimator::Estimate(const PitchInput& in)
         attack.attackActive.store(0, std::memory_order_relaxed);
         attack.framesSinceAttack.store(0, std::memory_order_relaxed);
         attackPeak_ = std::max(attackPeak_, dmax);
-        return FullEstimate(peak, dmax, dmean, in) * kBinHz;
+        return FullEstimate(peak, dmax, in) * kBinHz;
     }
 
     // 5. Steady: settle, then vote once.
@@ -110,7 +109,7 @@ double OnsetVoteEstimator::Estimate(const PitchInput& in)
     if (!pitchDecided_) {
         resultHistory_[frames] = lastResult_;
         if (frames <= 5 || (dmax >= 7.0 && frames <= 10 && dmax >= 0.9 * attackPeak_))
-            return FullEstimate(peak, dmax, dmean, in) * kBinHz;
+            return FullEstimate(peak, dmax, in) * kBinHz;
         lastResult_ = resultHistory_[Vote(resultHistory_, frames)];
         pitchDecided_ = true;
     }
@@ -148,23 +147,24 @@ double OnsetVoteEstimator::TrackPitch(double reference, int peak, const double* 
                          correlation_);
 }
 
-int OnsetVoteEstimator::Divisor(const CandidateScores& candidates, double dmax, double dmean,
+int OnsetVoteEstimator::Divisor(const CandidateScores& candidates, double dmax,
                                 const PitchInput& in) const
 {
     const PitchCandidate& best = candidates.best;
     if (IsConvincing(best, lastResult_))
         return candidates.bestK;
+    const double dmean = dsp::Mean(d_.data(), kBins);
     const CheckContext context{d_.data(), dmax, dmean, in.lowBin, in.highBin, method_};
     return ChooseDivisor(candidates.bestK, best.center, candidates.scores, context);
 }
 
-double OnsetVoteEstimator::FullEstimate(int peak, double dmax, double dmean, const PitchInput& in)
+double OnsetVoteEstimator::FullEstimate(int peak, double dmax, const PitchInput& in)
 {
     const double* d = D();
     const HarmonicLock lock = LockHarmonics(d, peak);
     const CandidateScores candidates =
         ScoreCandidates(d, peak, dmax, in.lowBin, in.highBin, kExactHarmonics);
-    const int divisor = Divisor(candidates, dmax, dmean, in);
+    const int divisor = Divisor(candidates, dmax, in);
 
     const double g =
         PitchFromLock(d, lock, divisor, in.lowBin, in.highBin, in.inputBlocks, correlation_);

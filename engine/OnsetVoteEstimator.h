@@ -42,12 +42,11 @@ protected:
     // Step 6's tracking.
     virtual double Track(double reference, int peak, const PitchInput& in);
     // Step 7: the full estimate of this frame in bins, or 0.
-    virtual double FullEstimate(int peak, double dmax, double dmean, const PitchInput& in);
+    virtual double FullEstimate(int peak, double dmax, const PitchInput& in);
 
     // Step 7's divisor: bestK when it scored well or lies near the last result, else the one the
-    // harmonic consistency checks choose.
-    int Divisor(const pitch::CandidateScores& candidates, double dmax, double dmean,
-                const PitchInput& in) const;
+    // harmonic consistency checks choose (only they need the mean of D).
+    int Divisor(const pitch::CandidateScores& candidates, double dmax, const PitchInput& in) const;
 
     const double* D() const { return d_.data(); }
     void SetLastResult(double bins) { lastResult_ = bins; }

@@ -26,21 +26,70 @@ Window WindowAround(int count, double position, double halfWidth)
     return {std::max(lo, 0), std::min(hi, count - 1)};
 }
 
+constexpr int kFloorFirst = 20; // the floor is the mean of the 21st ..
+constexpr int kFloorCount = 50; // .. 70th smallest values
+constexpr int kFloorLast = kFloorFirst + kFloorCount;
+constexpr int kBuckets = 64;
+
+// Copies into `out` every value that can be among the kFloorLast smallest, and returns how many
+// (at least kFloorLast). The values are spread over kBuckets equal buckets between their least
+// and largest; whole buckets from the lowest up are kept until they hold kFloorLast values. The
+// bucket of a value never decreases as the value grows, so a value outside the kept buckets has
+// at least kFloorLast kept values below it. Every pass runs without branches on the data, which
+// a general selection spends most of its time mispredicting.
+int LowestCandidates(const double* v, double* out)
+{
+    // The extremes only place the buckets: any values between them would do as well.
+    double least = v[0];
+    double largest = v[0];
+    dsp::Extremes(v, kBins, &least, &largest);
+    // Spectra with -infinity (digital silence) or one value throughout: everything is a
+    // candidate.
+    const double scale = kBuckets / (largest - least);
+    if (!std::isfinite(scale)) {
+        std::copy_n(v, kBins, out);
+        return kBins;
+    }
+    std::array<unsigned char, kBins> bucket;
+    // Four counts of each bucket, taken in turn: neighbouring bins, often in one bucket, then
+    // do not wait for each other's increments.
+    std::array<std::array<int, kBuckets>, 4> counts{};
+    for (int i = 0; i < kBins; ++i) {
+        // The largest value, and anything that is not a number, go to the top bucket.
+        const double x = (v[i] - least) * scale;
+        bucket[i] = static_cast<unsigned char>(x < kBuckets ? static_cast<int>(x) : kBuckets - 1);
+    }
+    for (int i = 0; i < kBins; i += 4) {
+        ++counts[0][bucket[i]];
+        ++counts[1][bucket[i + 1]];
+        ++counts[2][bucket[i + 2]];
+        ++counts[3][bucket[i + 3]];
+    }
+    int kept = 0;
+    int top = 0;
+    while ((kept += counts[0][top] + counts[1][top] + counts[2][top] + counts[3][top]) < kFloorLast)
+        ++top;
+    int n = 0;
+    for (int i = 0; i < kBins; ++i) {
+        out[n] = v[i];
+        n += bucket[i] <= top ? 1 : 0;
+    }
+    return n;
+}
+
 } // namespace
 
 double UpdateNoiseFloor(const double* spectrum, NoiseFloor& floor, std::span<double> sorted)
 {
     // Only the 21st..70th smallest values matter; put them in place and in ascending order, as a
-    // full sort would.
-    constexpr int kFirst = 20;
-    constexpr int kCount = 50;
-    std::copy_n(spectrum, kBins, sorted.begin());
-    const auto first = sorted.begin() + kFirst;
-    const auto last = first + kCount;
-    std::nth_element(sorted.begin(), first, sorted.begin() + kBins);
-    std::nth_element(first, last, sorted.begin() + kBins);
+    // full sort would. The same values in the same order give the same mean to the last bit.
+    const int n = LowestCandidates(spectrum, sorted.data());
+    const auto first = sorted.begin() + kFloorFirst;
+    const auto last = sorted.begin() + kFloorLast;
+    std::nth_element(sorted.begin(), first, sorted.begin() + n);
+    std::nth_element(first, last, sorted.begin() + n);
     std::sort(first, last);
-    const double m = dsp::Mean(&*first, kCount);
+    const double m = dsp::Mean(&*first, kFloorCount);
 
     if (!std::isfinite(m)) {
         return floor.count > 0 ? dsp::Mean(floor.history.data(), floor.count)

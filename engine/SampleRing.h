@@ -13,6 +13,9 @@ public:
     SampleRing(unsigned rate, unsigned length, unsigned mirrorLength);
 
     void Write(double x);
+    // Writes the 16-bit samples samples[0], samples[step], ... (count of them), each scaled to
+    // +-1 (divided by 32768), as Write would one after the other.
+    void WriteScaled(const short* samples, unsigned count, unsigned step);
     // The sample at ring position pos and those after it; null for pos at or beyond the length.
     const double* At(unsigned pos) const;
 

@@ -27,7 +27,7 @@ std::unique_ptr<SignalAnalyzer> CreateSignalAnalyzer(unsigned baseRate, unsigned
     }
 }
 
-int SignalAnalyzer::AddUnit(unsigned rate, unsigned frameSize)
+int SignalAnalyzer::AddUnit(unsigned rate, unsigned frameSize, unsigned reducedBins)
 {
     if (rate == 0 || rate > baseRate_ || baseRate_ % rate != 0 || frameSize == 0)
         return -1;
@@ -47,8 +47,8 @@ int SignalAnalyzer::AddUnit(unsigned rate, unsigned frameSize)
                 std::make_unique<SampleRing>(rate, historyLength_ * hop, mirrorLength_ / d));
             ringFactors_.push_back(d);
         }
-        units_.push_back(std::make_unique<AnalysisUnit>(rate, frameSize, historyLength_,
-                                                        static_cast<unsigned>(ring), hop));
+        units_.push_back(std::make_unique<AnalysisUnit>(
+            rate, frameSize, historyLength_, static_cast<unsigned>(ring), hop, reducedBins));
     } catch (const std::bad_alloc&) {
         return -1;
     }
@@ -132,16 +132,22 @@ void SignalAnalyzer::ProcessBlock(const short* samples, unsigned count)
     ++frameCount_;
 
     // Every ring takes every d-th sample, without any filtering.
-    for (unsigned k = 0; k < count; ++k) {
-        for (std::size_t r = 0; r < rings_.size(); ++r) {
-            if (k % ringFactors_[r] == 0)
-                rings_[r]->Write(samples[k] / 32768.0);
-        }
+    for (std::size_t r = 0; r < rings_.size(); ++r) {
+        const unsigned d = ringFactors_[r];
+        rings_[r]->WriteScaled(samples, (count + d - 1) / d, d);
     }
 
+    bool anyRaw = false;
+    bool anyReduced = false;
     for (auto& unit : units_) {
         const SampleRing& ring = *rings_[unit->RingIndex()];
         unit->Analyze(frameIndex_, ring.At(unit->WindowStart(frameIndex_)));
+        (unit->SpectrumIsRaw(frameIndex_) ? anyRaw : anyReduced) = true;
+    }
+    // A block's spectra are all the raw ones or all arrays of their own (see the header).
+    if (anyRaw && anyReduced) {
+        for (auto& unit : units_)
+            unit->SeparateSpectrum(frameIndex_);
     }
 }
 

@@ -19,8 +19,9 @@ public:
                    unsigned mirrorLength);
 
     // A unit at `rate` (dividing the base rate) with windows of frameSize samples; its number,
-    // or -1.
-    int AddUnit(unsigned rate, unsigned frameSize);
+    // or -1. Noise reduction works on its first reducedBins bins (0: all); the spectrum keeps
+    // the raw values above them.
+    int AddUnit(unsigned rate, unsigned frameSize, unsigned reducedBins = 0);
 
     // Noise prints (see AnalysisUnit for the two threads). mode non-zero: subtract the noise
     // print from every spectrum. A given print replaces the first 1024 values of the unit's
@@ -46,6 +47,10 @@ public:
     // Offsets: 0 the current block, -1 the one before, down to -(historyLength - 1).
     const double* GetFrameSamples(int unit, int offset) const;
     const double* GetInputBlock(int offset) const;
+    // A block that no unit noise-reduced (none was asked to, or a print was being collected)
+    // has each unit's spectrum in its raw spectrum's array: the two pointers are equal. When one
+    // unit reduced it, every unit's spectrum has an array of its own, so that a change written
+    // into one of the two arrays never shows in the other.
     const double* GetRawSpectrum(int unit, int offset) const;
     const double* GetSpectrum(int unit, int offset) const;
     double GetLevel(int unit, int offset) const;

@@ -32,13 +32,13 @@ double StretchedEstimator::TrackPitchStretched(double reference, int peak, const
     return g;
 }
 
-double StretchedEstimator::FullEstimate(int peak, double dmax, double dmean, const PitchInput& in)
+double StretchedEstimator::FullEstimate(int peak, double dmax, const PitchInput& in)
 {
     // No harmonic lock: the stretched model places the partials, the peak itself is refined.
     const double beta = in.methodParam;
     const CandidateScores candidates =
         ScoreCandidates(D(), peak, dmax, in.lowBin, in.highBin, StretchedHarmonics(beta));
-    const int divisor = Divisor(candidates, dmax, dmean, in);
+    const int divisor = Divisor(candidates, dmax, in);
     const double dt = std::trunc(static_cast<double>(divisor));
     const double q = RefinePeak(D(), peak);
     double g = q / (divisor * (1.0 + beta * dt * dt));

@@ -21,7 +21,7 @@ public:
 protected:
     bool BelowLowBin(int peak, double lowBin) const override;
     double Track(double reference, int peak, const PitchInput& in) override;
-    double FullEstimate(int peak, double dmax, double dmean, const PitchInput& in) override;
+    double FullEstimate(int peak, double dmax, const PitchInput& in) override;
 };
 
 } // namespace cantalo

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "engine/NoteDecision.h"
@@ -45,6 +48,52 @@ TEST(PitchBlocks, NoiseFloorAveragesOverTheCallsSoFar)
     EXPECT_EQ(floor.count, 16);
     EXPECT_EQ(floor.next, 23 % 16);
     EXPECT_DOUBLE_EQ(UpdateNoiseFloor(spectrum(3.0).data(), floor, scratch), 3.0);
+}
+
+TEST(PitchBlocks, NoiseFloorIsTheMeanOfTheSorted21stTo70thValues)
+{
+    // The floor picks its values out without sorting the whole spectrum; it must give the bits
+    // of the mean over a full sort, on spectra that crowd or empty the ranges it looks in.
+    std::mt19937 random(5);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::vector<std::vector<double>> spectra;
+    for (int i = 0; i < 8; ++i) { // noise around a falling slope, with harmonic peaks
+        std::vector<double> s(kBins);
+        for (int k = 0; k < kBins; ++k)
+            s[k] = -0.004 * k + 0.6 * normal(random) + (k % 40 == 0 ? 6.0 : 0.0);
+        spectra.push_back(s);
+    }
+    auto outlier = spectra[0]; // one deep notch: nearly everything in the lowest range
+    outlier[500] = -1e6;
+    spectra.push_back(outlier);
+    auto high = spectra[1]; // one far peak: nearly everything in the lowest range
+    high[10] = 1e6;
+    spectra.push_back(high);
+    auto ties = Flat(1.0); // equal values across the 20th and 70th places
+    for (int k = 0; k < 75; ++k)
+        ties[k * 13] = k < 30 ? -2.0 : -1.0;
+    spectra.push_back(ties);
+    auto holes = spectra[2]; // some bins of digital silence among sound
+    for (int k = 0; k < 40; ++k)
+        holes[k * 25] = -kInf;
+    spectra.push_back(holes);
+    spectra.push_back(Flat(0.25));
+
+    std::vector<double> scratch(kBins);
+    for (std::size_t i = 0; i < spectra.size(); ++i) {
+        std::vector<double> sorted = spectra[i];
+        std::sort(sorted.begin(), sorted.end());
+        double sum = 0.0;
+        for (int k = 20; k < 70; ++k)
+            sum += sorted[k];
+        const double expected = sum / 50;
+        NoiseFloor floor;
+        const double got = UpdateNoiseFloor(spectra[i].data(), floor, scratch);
+        if (!std::isfinite(expected))
+            EXPECT_EQ(got, kInf) << "spectrum " << i;
+        else
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "spectrum " << i;
+    }
 }
 
 TEST(PitchBlocks, DigitalSilenceLeavesTheNoiseFloorAlone)

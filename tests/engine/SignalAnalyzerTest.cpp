@@ -58,6 +58,40 @@ TEST(SampleRing, MirrorMakesRunsPastTheEndContiguous)
     EXPECT_NE(ring.At(7), nullptr);
 }
 
+TEST(SampleRing, ScaledRunsWriteWhatSingleWritesWould)
+{
+    // Runs that wrap, fill the mirror, reach past it and skip samples, against one sample at a
+    // time; the whole storage, mirror included, must agree.
+    struct Case
+    {
+        unsigned length, mirror, step;
+        std::vector<unsigned> counts;
+    };
+    const Case cases[] = {
+        {8, 3, 1, {5, 5, 9, 17}}, {8, 3, 4, {2, 3, 7}},
+        {16, 16, 1, {20, 12}},    {2048, 512, 4, {512, 512, 512, 512, 512}},
+        {8, 0, 2, {3, 6}},
+    };
+    for (const Case& c : cases) {
+        SampleRing bulk(1000, c.length, c.mirror);
+        SampleRing single(1000, c.length, c.mirror);
+        unsigned n = 0;
+        for (unsigned count : c.counts) {
+            std::vector<short> samples(count * c.step);
+            for (short& s : samples)
+                s = Ramp(n++);
+            samples.front() = -32768;
+            bulk.WriteScaled(samples.data(), count, c.step);
+            for (unsigned k = 0; k < count; ++k)
+                single.Write(samples[k * c.step] / 32768.0);
+            ASSERT_EQ(bulk.WritePos(), single.WritePos());
+            for (unsigned pos = 0; pos < c.length + c.mirror; ++pos)
+                ASSERT_EQ(bulk.At(0)[pos], single.At(0)[pos])
+                    << "length " << c.length << " step " << c.step << " at " << pos;
+        }
+    }
+}
+
 TEST(SignalAnalyzer, WindowsStartSoThatTheyEndWithTheirBlock)
 {
     auto a = EngineAnalyzer();
@@ -297,6 +331,64 @@ TEST(SignalAnalyzer, SetFilterCopiesAtMost1024GivenValuesFromTheNextBlockOn)
     print = a->GetNoisePrint(0);
     for (int k = 0; k < 2048; ++k)
         ASSERT_EQ(print[k], 0.0);
+}
+
+TEST(SignalAnalyzer, OnlyTheReducedBinsAreNoiseReduced)
+{
+    // A unit that reduces its first 256 bins gives those the bits of one that reduces them all,
+    // by the print and by the noise's power, and the raw values above them.
+    std::vector<double> print(1024);
+    std::vector<double> level(1024);
+    for (int k = 0; k < 1024; ++k) {
+        print[k] = 0.5 + 0.001 * k;
+        level[k] = -4.0 + 0.002 * k;
+    }
+    std::vector<short> block(kBlock);
+    for (unsigned k = 0; k < kBlock; ++k)
+        block[k] = static_cast<short>(3000.0 * std::sin(0.05 * k) + (k * 7919 % 601) - 300);
+    for (bool robust : {false, true}) {
+        auto all = CreateSignalAnalyzer(kRate, kBlock, kHistory, kMirror);
+        auto some = CreateSignalAnalyzer(kRate, kBlock, kHistory, kMirror);
+        ASSERT_EQ(all->AddUnit(44100, 2048), 0);
+        ASSERT_EQ(some->AddUnit(44100, 2048, 256), 0);
+        for (auto* a : {all.get(), some.get()}) {
+            a->SetFilter(0, 1, print, level);
+            a->SetNoiseRobust(robust);
+            a->ProcessBlock(block.data(), kBlock);
+        }
+        const double* full = all->GetSpectrum(0, 0);
+        const double* part = some->GetSpectrum(0, 0);
+        const double* raw = some->GetRawSpectrum(0, 0);
+        EXPECT_NE(full[100], raw[100]);
+        for (int k = 0; k < 2048; ++k)
+            ASSERT_EQ(part[k], k < 256 ? full[k] : raw[k]) << "robust " << robust << " bin " << k;
+    }
+}
+
+TEST(SignalAnalyzer, ABlocksSpectraAreAllTheRawOnesOrAllOfTheirOwn)
+{
+    // Without noise reduction a spectrum is its raw spectrum's array; once one unit reduces
+    // noise, the other's spectrum gets an array of its own with the raw values, so that writing
+    // into one array of a unit never changes the other.
+    auto a = EngineAnalyzer();
+    auto block = Block(0);
+    for (unsigned k = 0; k < kBlock; ++k)
+        block[k] = static_cast<short>(k * 37 % 20000 - 10000);
+    a->ProcessBlock(block.data(), kBlock);
+    for (int u = 0; u < 2; ++u)
+        EXPECT_EQ(a->GetSpectrum(u, 0), a->GetRawSpectrum(u, 0)) << u;
+
+    a->SetFilter(0, 1, std::vector<double>(1024, 0.5));
+    a->ProcessBlock(block.data(), kBlock);
+    for (int u = 0; u < 2; ++u) {
+        ASSERT_NE(a->GetSpectrum(u, 0), a->GetRawSpectrum(u, 0)) << u;
+        for (int k = 0; k < 2048; ++k)
+            ASSERT_EQ(a->GetSpectrum(u, 0)[k],
+                      a->GetRawSpectrum(u, 0)[k] - (u == 0 && k < 1024 ? 0.5 : 0.0))
+                << u << " " << k;
+    }
+    // The block before keeps its own arrays.
+    EXPECT_EQ(a->GetSpectrum(1, -1), a->GetRawSpectrum(1, -1));
 }
 
 TEST(SignalAnalyzer, ARequestDuringACollectionStartsItAgain)

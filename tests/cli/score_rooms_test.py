@@ -18,11 +18,11 @@ import numpy as np
 import scipy.io.wavfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "devtools"))
 
 from evaluate_lib import melodies, midi_track, render  # noqa: E402
 
-CONVERTER = os.environ.get("ORC_CONVERT_PATH", os.path.join(ROOT, "build", "tools",
+CONVERTER = os.environ.get("ORC_CONVERT_PATH", os.path.join(ROOT, "build", "cli",
                                                             "orcantalo-convert"))
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 ONSET_TOLERANCE = 0.05

@@ -33,6 +33,7 @@ std::array<int, 3> NoteNameDisplay::Accidentals()
 void NoteNameDisplay::SetStyle(int style)
 {
     letters_ = StyleLetters(style);
+    german_ = style == kGermanStyle;
     Draw(0);
 }
 
@@ -51,9 +52,18 @@ void NoteNameDisplay::Clear()
 
 void NoteNameDisplay::Draw(int note)
 {
-    const notes::Name name = notes::NoteName(note, halfNoteMode_);
+    notes::Name name = notes::NoteName(note, halfNoteMode_);
+    int letterPicture = letters_[static_cast<std::size_t>(name.letter)];
+    constexpr int kLetterB = 2;
+    constexpr int kFlat = 0;
+    constexpr int kNatural = 1;
+    if (german_ && name.letter == kLetterB && name.accidental == kFlat) {
+        // German's B is the B flat; its letter is the note keys' B.
+        letterPicture = layout::kLetterPictures[0][kLetterB - 1];
+        name.accidental = kNatural;
+    }
     // A style whose pictures are missing shows blank letters.
-    QPixmap letter = Picture(letters_[static_cast<std::size_t>(name.letter)]);
+    QPixmap letter = Picture(letterPicture);
     if (letter.isNull())
         letter = Picture(layout::kBlankLetterPicture);
     Work() = background_;

@@ -2,7 +2,8 @@
 // The name of the note heard, in large glyphs on the staff card: the syllable of one of eight
 // naming styles and a sharp or flat sign chosen by the half-note mode. Redrawn only when the
 // note changes; a new style or mode shows from the next note. Notes outside the piano show
-// blank.
+// blank. In the German style the B flat is called B (and the B natural H), as German readers
+// name them.
 
 #include <array>
 
@@ -17,6 +18,7 @@ class NoteNameDisplay : public SkinControl
 
 public:
     static constexpr int kStyles = layout::kNamingStyleCount;
+    static constexpr int kGermanStyle = 7;
 
     NoteNameDisplay(QWidget* panel, const QPixmap& normalSkin);
 
@@ -38,6 +40,7 @@ private:
 
     QPixmap background_;
     std::array<int, 8> letters_{};
+    bool german_ = false;
     int halfNoteMode_ = 0;
     int lastNote_ = -1; // -1: nothing drawn since the last clear
 };

@@ -346,8 +346,10 @@ private slots:
             << 61 << 2 << 0 << 371 << flat << 381 << "_277.18" << 17 << 0 << 212 << 317 << 0;
         QTest::newRow("71 German: H")
             << 71 << 0 << 7 << 658 << none << 381 << "_493.88" << 22 << 1 << 261 << 329 << 0;
-        QTest::newRow("70 German automatic: H flat")
-            << 70 << 0 << 7 << 658 << flat << 381 << "_466.16" << 22 << 0 << 257 << 317 << 0;
+        QTest::newRow("70 German automatic: B, German for B flat")
+            << 70 << 0 << 7 << 369 << none << 381 << "_466.16" << 22 << 0 << 257 << 317 << 0;
+        QTest::newRow("70 German sharp always: A sharp")
+            << 70 << 1 << 7 << 656 << sharp << 381 << "_466.16" << 21 << 2 << 257 << 317 << 0;
         QTest::newRow("60 middle C")
             << 60 << 0 << 0 << 370 << none << 381 << "_261.63" << 16 << 1 << 207 << 321 << 0;
         QTest::newRow("21 the lowest A")

@@ -46,14 +46,17 @@ void VolumeLever::SetPosition(int position)
 
 void VolumeLever::Step(int pixels)
 {
+    raise();
     calls_.request(position_ + pixels);
     calls_.commit();
 }
 
 void VolumeLever::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        raise();
         pressY_ = event->position().toPoint().y();
+    }
 }
 
 void VolumeLever::mouseMoveEvent(QMouseEvent* event)

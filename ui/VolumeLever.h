@@ -3,7 +3,9 @@
 // that points at the meter, its centre row at the lever's position (the panel's y, 212 .. 323).
 // Only the arrow belongs to the lever: the panel shows around it and takes clicks there. It is
 // dragged up and down, stepped a pixel by the arrow keys and the wheel; the panel clamps the
-// position while it moves and hands the levels to the converter when the lever lets go.
+// position while it moves and hands the levels to the converter when the lever lets go. The
+// lever last moved lies over the others: pressed close to a neighbour, it stays whole and
+// grabbable.
 
 #include <functional>
 

@@ -199,6 +199,11 @@ private slots:
         QCOMPARE(panel.Logic().PresetFiles().AutomaticSaves(), saves);
         Release(c.maxLever, {5, 7});
         QCOMPARE(panel.Logic().PresetFiles().AutomaticSaves(), saves + 1);
+        // Pressed against the onset lever, it lies over it, whole: its point and the part that
+        // overlaps the onset lever still take the pointer.
+        QWidget* board = c.maxLever->parentWidget();
+        for (const QPoint at : {QPoint(5, 7), QPoint(8, 12)})
+            QCOMPARE(board->childAt(c.maxLever->mapToParent(at)), c.maxLever);
 
         // The minimum lever stops at the meter's bottom.
         Press(c.minLever, {5, 7});

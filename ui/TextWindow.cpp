@@ -48,13 +48,20 @@ void TextWindow::Draw()
     const QFont font = TextFont();
     painter.setFont(font);
     const QFontMetrics metrics(font);
+    const QString shown = ShownText();
     // Black text on an opaque white box as wide as the text.
-    const QRect box(0, 0, metrics.horizontalAdvance(text_), metrics.height());
+    const QRect box(0, 0, metrics.horizontalAdvance(shown), metrics.height());
     painter.fillRect(box, Qt::white);
     painter.setPen(Qt::black);
-    painter.drawText(QPoint(0, metrics.ascent()), text_);
+    painter.drawText(QPoint(0, metrics.ascent()), shown);
     painter.end();
     Show(picture);
+    setToolTip(shown == text_ ? QString() : text_);
+}
+
+QString TextWindow::ShownText() const
+{
+    return QFontMetrics(TextFont()).elidedText(text_, Qt::ElideRight, width());
 }
 
 QPoint TextWindow::MenuPosition() const

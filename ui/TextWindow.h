@@ -2,7 +2,8 @@
 // One of the panel's two text windows, the instrument's name and the preset's name: the text
 // in an 11-pixel bold sans-serif, black on white, over a clean copy of the skin. A click opens
 // the window's menu (the panel decides which), placed at the window's top-left corner moved
-// five pixels left and three up.
+// five pixels left and three up. A text longer than the window ends in an ellipsis and the
+// whole text shows as the window's tooltip.
 
 #include <QString>
 
@@ -24,6 +25,8 @@ public:
     void TakeSkin(const QPixmap& normalSkin);
     void SetText(const QString& text);
     const QString& Text() const { return text_; }
+    // What the window shows: the text, or as much of it as fits and an ellipsis.
+    QString ShownText() const;
     // Where the window's menu opens, in global coordinates.
     QPoint MenuPosition() const;
 

@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(int(commands.size()), 128);
         QCOMPARE(*commands.begin(), commands::kFirstInstrument);
         QCOMPARE(*commands.rbegin(), commands::kFirstInstrument + 127);
-        QCOMPARE(items[26]->text(), QString("027 Electirc Guitar (&Jazz)"));
+        QCOMPARE(items[26]->text(), QString("027 Electric Guitar (&Jazz)"));
         QCOMPARE(items[26]->data().toInt(), commands::kFirstInstrument + 26);
 
         // A click on the instrument's name opens the menu at its corner, a choice names it.
@@ -372,10 +372,21 @@ private slots:
         QCOMPARE(menu->pos(), name.mapToGlobal(QPoint(-5, -3)));
         items[26]->trigger();
         menu->hide();
-        QCOMPARE(name.Text(), QString("027 Electirc Guitar (Jazz)"));
+        QCOMPARE(name.Text(), QString("027 Electric Guitar (Jazz)"));
         QCOMPARE(window.Panel().Controls().Current().program, 26);
         QVERIFY(items[26]->isChecked());
         QVERIFY(!items[30]->isChecked());
+
+        // A name longer than the window ends in an ellipsis, the whole name in the tooltip; a
+        // short one is shown whole and has none.
+        items[28]->trigger();
+        QCOMPARE(name.Text(), QString("029 Electric Guitar (muted)"));
+        QVERIFY2(name.ShownText().endsWith(QChar(0x2026)), qPrintable(name.ShownText()));
+        QVERIFY(name.ShownText().startsWith("029 Electric"));
+        QCOMPARE(name.toolTip(), name.Text());
+        items[40]->trigger();
+        QCOMPARE(name.ShownText(), QString("041 Violin"));
+        QVERIFY(name.toolTip().isEmpty());
     }
 
     void thePresetMenuListsThePresetFiles()

@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
+#include <QTimer>
 
 #include "app/Commands.h"
 #include "app/HelpPages.h"
@@ -35,8 +37,9 @@ MainFrame::MainFrame(MessagePresenter& messages, AppSettings& settings, PanelSer
 {
     setWindowTitle(QString::fromStdString(StringText(strings::kTitle)));
     setWindowIcon(AppIcon());
-    if (auto* boxes = dynamic_cast<MessageBoxes*>(&messages))
-        boxes->SetOwner(this);
+    boxes_ = dynamic_cast<MessageBoxes*>(&messages);
+    if (boxes_ != nullptr)
+        boxes_->SetOwner(this);
     panel_ = new MainPanelWidget(messages, settings, std::move(services), this);
     setCentralWidget(panel_);
     panel_->Panel().SetWindow(this);
@@ -123,10 +126,40 @@ void MainFrame::ShowAbout()
     dialog.exec();
 }
 
+void MainFrame::StartUpOnceShown()
+{
+    startUpDue_ = true;
+    if (boxes_ != nullptr)
+        boxes_->Hold();
+}
+
 void MainFrame::ShowTipAtStartUp()
 {
+    startUpDue_ = false;
+    if (boxes_ != nullptr)
+        boxes_->Release();
     if (settings_.ShowTips())
         ShowTip();
+}
+
+void MainFrame::showEvent(QShowEvent* event)
+{
+    // The start-up waits for the window manager to have placed and shown the window, so that
+    // the boxes open centred over it.
+    if (startUpDue_ && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+    QMainWindow::showEvent(event);
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && startUpDue_ &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        startUpDue_ = false;
+        QTimer::singleShot(0, this, &MainFrame::ShowTipAtStartUp);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrame::keyPressEvent(QKeyEvent* event)
@@ -171,17 +204,26 @@ void MainFrame::Export()
 
 void MainFrame::OpenHelp()
 {
-    // Nothing to open, or no browser: nothing happens.
-    const QUrl manual = help::Manual(settings_.Manual(), QCoreApplication::applicationDirPath());
-    if (!manual.isEmpty())
-        QDesktopServices::openUrl(manual);
+    // No manual, or no browser: the notice says where the manual is and how to name it.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QUrl manual = help::Manual(settings_.Manual(), programFolder);
+    if (!manual.isEmpty() && QDesktopServices::openUrl(manual))
+        return;
+    const QString place =
+        !manual.isEmpty()
+            ? manual.toLocalFile()
+            : QDir::cleanPath(programFolder + "/../share/orcantalo/manual/index.html");
+    messages_.ShowText(FormatText(strings::kManualNotOpened,
+                                  {place.toStdString(), settings_.FileName().toStdString()}),
+                       kMessageNotice);
 }
 
 void MainFrame::OpenOnlinePage(int command)
 {
     const QUrl page = help::OnlinePage(settings_.Site(), command);
-    if (!page.isEmpty())
-        QDesktopServices::openUrl(page);
+    if (!page.isEmpty() && !QDesktopServices::openUrl(page))
+        messages_.ShowText(FormatText(strings::kPageNotOpened, {page.toString().toStdString()}),
+                           kMessageNotice);
 }
 
 void MainFrame::Raise()

@@ -16,6 +16,7 @@ namespace cantalo::ui {
 class CommandMenus;
 class Languages;
 class MainPanelWidget;
+class MessageBoxes;
 
 class MainFrame : public QMainWindow, public WindowCommands
 {
@@ -47,13 +48,19 @@ public:
     void ShowPresetManagement() override;
     void ShowTip() override;
     void ShowAbout() override;
-    // Once the window is on the screen: the Tip of the Day, unless the user turned it off.
+    // The program's start: message boxes wait from now until the window is first on the screen;
+    // then ShowTipAtStartUp runs. Before show().
+    void StartUpOnceShown();
+    // The messages held since the start (errors come first), then the Tip of the Day unless
+    // the user turned it off.
     void ShowTipAtStartUp();
     // The Preference dialog's language choice (0 English, else Korean): when it changes the
     // texts shown, the title, the menus and the panel's controls show them at once.
     void ChangeLanguage(int choice);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,6 +69,8 @@ private:
     void Refresh();
 
     MessagePresenter& messages_;
+    MessageBoxes* boxes_ = nullptr; // messages_ when they are boxes, held until the start-up
+    bool startUpDue_ = false;
     AppSettings& settings_;
     Languages* languages_;
     const QString startDirectory_;

@@ -22,8 +22,23 @@ bool MessageBoxes::OnStandardError()
     return onStderr;
 }
 
+void MessageBoxes::Release()
+{
+    held_ = false;
+    // A box's own event loop may bring more; each is shown once, in order.
+    while (!kept_.empty()) {
+        const auto [text, kind] = kept_.front();
+        kept_.erase(kept_.begin());
+        ShowText(text, kind);
+    }
+}
+
 int MessageBoxes::ShowText(const std::string& text, int kind)
 {
+    if (held_ && (kind == kMessageError || kind == kMessageNotice)) {
+        kept_.emplace_back(text, kind);
+        return kButtonOk;
+    }
     if (OnStandardError()) {
         StderrPresenter lines;
         return lines.ShowText(text, kind);

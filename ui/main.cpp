@@ -2,13 +2,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "app/AppSettings.h"
+#include "audio/QuietProbe.h"
 #include "base/Messages.h"
 #include "base/Version.h"
 #include "ui/Languages.h"
@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     using namespace cantalo;
     if (const std::optional<int> status = AnswerWithoutWindow(argc, argv))
         return *status;
+    QuietProbe::SilenceAlsaForGood();
     // Pixel art: scale by whole numbers only, so that nothing blurs and no seams open.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
@@ -97,8 +98,8 @@ int main(int argc, char** argv)
     // A logout or SIGTERM that ends the event loop still stores the settings.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &frame,
                      [&frame] { frame.PanelWidget().Panel().StoreSettings(); });
+    // The start-up's messages and tip follow once the window is on the screen.
+    frame.StartUpOnceShown();
     frame.show();
-    // After the window has appeared, from the event loop.
-    QTimer::singleShot(0, &frame, &ui::MainFrame::ShowTipAtStartUp);
     return application.exec();
 }

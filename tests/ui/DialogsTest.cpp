@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/MainFrame.h"
 #include "ui/MainPanelWidget.h"
+#include "ui/MessageBoxes.h"
 #include "ui/MixerSelectWindow.h"
 #include "ui/PreferenceDialog.h"
 #include "ui/PresetManagementDialog.h"
@@ -180,6 +182,57 @@ private slots:
         QVERIFY(!window.settings.ShowTips());
         QVERIFY(!WhileOpen<TipDialog>([&] { window.frame->ShowTipAtStartUp(); },
                                       [](TipDialog& d) { d.reject(); }));
+    }
+
+    void theStartUpShowsItsErrorsThenTheTipCentredOverTheShownWindow()
+    {
+        // No sound card that records: the start-up has an error to show.
+        test::PanelStandIns standIns(folder_);
+        standIns.settings.SetShowTips(true);
+        test::FakeMixer noCards;
+        PanelServices services = standIns.Services();
+        services.mixer = &noCards;
+        MessageBoxes boxes;
+        MainFrame frame(boxes, standIns.settings, std::move(services));
+        frame.StartUpOnceShown();
+
+        struct Seen
+        {
+            QString kind;
+            QString title;
+            QPoint offCentre; // from the main window's centre
+            bool windowShown;
+        };
+        std::vector<Seen> seen;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal == nullptr || !modal->isVisible())
+                return;
+            seen.push_back({modal->metaObject()->className(), modal->windowTitle(),
+                            modal->frameGeometry().center() - frame.frameGeometry().center(),
+                            frame.isVisible()});
+            modal->reject();
+        });
+        watch.start();
+        QTest::qWait(50);
+        QVERIFY(seen.empty()); // nothing before the window shows
+
+        frame.show();
+        QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 2, 5000);
+        QTest::qWait(50);
+        QCOMPARE(int(seen.size()), 2);
+        QCOMPARE(seen[0].kind, QString("QMessageBox"));
+        QCOMPARE(seen[0].title, QString::fromStdString(StringText(strings::kErrorCaption)));
+        QCOMPARE(seen[1].kind, QString(TipDialog::staticMetaObject.className()));
+        for (const Seen& s : seen) {
+            QVERIFY(s.windowShown);
+            QVERIFY2(s.offCentre.manhattanLength() <= 16,
+                     qPrintable(QString("%1 %2,%3").arg(s.kind).arg(s.offCentre.x()).arg(
+                         s.offCentre.y())));
+        }
+        frame.close();
     }
 
     void theMixerWindowAnswersTheCardChosenHoweverItCloses()

@@ -3,6 +3,8 @@
 // standard error; that is expected while probing and says nothing to the user. While a
 // QuietProbe lives, their diagnostics go nowhere; afterwards they print again. For the
 // user-interface thread's probes only: the settings it changes are the process's.
+// SilenceAlsaForGood() quiets alsa-lib for the whole run: its lines about cards that are not
+// there say nothing a user can act on, and the programs report what failed in their own words.
 
 #include <streambuf>
 
@@ -16,9 +18,13 @@ public:
     QuietProbe(const QuietProbe&) = delete;
     QuietProbe& operator=(const QuietProbe&) = delete;
 
+    // From the start of main, before any sound library runs.
+    static void SilenceAlsaForGood();
+
 private:
     void (*jackError_)(const char*);
     void (*jackInfo_)(const char*);
+    void (*alsaError_)(const char*, int, const char*, int, const char*, ...);
     std::streambuf* cerr_;
 };
 

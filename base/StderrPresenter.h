@@ -1,6 +1,6 @@
 #pragma once
 // Shows catalogue messages on a text stream (standard error by default) for command-line
-// tools: "ERROR: " or "NOTICE: " and the text. Nobody can answer a question there, so a
+// tools: "ERROR: " or "NOTICE: " and the text, on one line. Nobody can answer a question there, so a
 // question is printed with its answer and always answers No, the choice that changes nothing.
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/QuietProbe.h"
 #include "base/StderrPresenter.h"
 #include "base/Version.h"
 #include "cli/ConvertOptions.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     using namespace cantalo;
+    QuietProbe::SilenceAlsaForGood();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = convert::ParseConvertOptions(args, error, convert::Tool::kLive);

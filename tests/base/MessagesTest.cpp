@@ -209,7 +209,7 @@ TEST(Messages, FormattedTextsFillTheirPlaceholdersAfterTranslation)
     EXPECT_EQ(FormatText(1, {"x"}), "");
 }
 
-TEST(StderrPresenter, PrintsCaptionAndTextAndAnswersQuestionsNo)
+TEST(StderrPresenter, PrintsCaptionAndTextOnOneLineAndAnswersQuestionsNo)
 {
     CapturedStream stream;
     StderrPresenter presenter(stream.Get());
@@ -219,9 +219,14 @@ TEST(StderrPresenter, PrintsCaptionAndTextAndAnswersQuestionsNo)
     EXPECT_EQ(presenter.ShowMessage(61290, 3), 0);
     presenter.ShowFileError(13, "Failed to save MIDI file:\n/tmp/x.mid\n");
     EXPECT_EQ(presenter.ShowText("No notes", kMessageNotice), kButtonOk);
+    // Texts that carry their own caption, trailing spaces or several lines.
+    presenter.ShowMessage(strings::kNoMixer, kMessageError);
+    presenter.ShowText("Invalid preset content\nThe zooms stay as they were.  \n", kMessageNotice);
     EXPECT_EQ(stream.Text(), "ERROR: Failed to open MIDI device\n"
                              "NOTICE: Restart Orvantis Cantalo to change current language code\n"
                              "NOTICE: Preset name already exist. Overwrite it? No\n"
-                             "ERROR: Failed to save MIDI file:\n/tmp/x.mid\nThe disk is full.\n"
-                             "NOTICE: No notes\n");
+                             "ERROR: Failed to save MIDI file: /tmp/x.mid: The disk is full.\n"
+                             "NOTICE: No notes\n"
+                             "ERROR: CANNOT FIND MIXER\n"
+                             "NOTICE: Invalid preset content: The zooms stay as they were.\n");
 }

@@ -98,12 +98,17 @@ void AppSettings::SetNoiseRobust(bool on)
 
 QString AppSettings::PlaybackMixer() const
 {
-    return store_->value("Mixer/Playback", "pavucontrol --tab=1").toString();
+    return store_->value(kPlaybackMixerKey, "pavucontrol --tab=1").toString();
 }
 
 QString AppSettings::RecordMixer() const
 {
-    return store_->value("Mixer/Record", "pavucontrol --tab=2").toString();
+    return store_->value(kRecordMixerKey, "pavucontrol --tab=2").toString();
+}
+
+QString AppSettings::FileName() const
+{
+    return store_->fileName();
 }
 
 QString AppSettings::Site() const

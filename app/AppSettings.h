@@ -48,6 +48,12 @@ public:
     QString MixerCard() const;
     void SetMixerCard(const QString& card);
 
+    // Where the settings are kept, for messages that name a setting to change.
+    QString FileName() const;
+    // The settings' names of the two mixer command lines.
+    static constexpr const char* kPlaybackMixerKey = "Mixer/Playback";
+    static constexpr const char* kRecordMixerKey = "Mixer/Record";
+
     // Writes what is pending to the store now.
     void Sync();
 

@@ -40,9 +40,9 @@ constexpr std::array<std::string_view, kPrograms> kMarkedNames = {
     // Guitar
     "&Acoustic Guitar (nylon)",
     "Acoustic &Guitar (steel)",
-    "Electirc Guitar (&Jazz)",
-    "Electirc Guitar (&clean)",
-    "Electirc Guitar (&muted)",
+    "Electric Guitar (&Jazz)",
+    "Electric Guitar (&clean)",
+    "Electric Guitar (&muted)",
     "&Overdriven Guitar",
     "&Distortion Guitar",
     "Guitar &harmonics",
@@ -115,7 +115,7 @@ constexpr std::array<std::string_view, kPrograms> kMarkedNames = {
     "Pad &3 (polysynth)",
     "Pad &4 (choir)",
     "Pad &5 (bowed)",
-    "Pad 6 (&Metalic)",
+    "Pad 6 (&Metallic)",
     "Pad &7 (halo)",
     "Pad &8 (sweep)",
     // Synth SFX
@@ -144,7 +144,7 @@ constexpr std::array<std::string_view, kPrograms> kMarkedNames = {
     "Taiko &Drum",
     "&Melodic Tom",
     "S&ynth Drum",
-    "&Revrse Cymbal",
+    "&Reverse Cymbal",
     // Sound Effects
     "&Guitar Fret Noise",
     "&Breath Noise",

@@ -103,17 +103,23 @@ void MainPanel::TriggerOnset()
 
 void MainPanel::StartMixer(bool record)
 {
-    // No shell and no wait; a program that is not there is ignored.
+    // No shell and no wait; a program that is not there is said, with the setting that names it.
     const QString commandLine =
         record ? programSettings_.RecordMixer() : programSettings_.PlaybackMixer();
     QStringList words = QProcess::splitCommand(commandLine);
-    if (words.isEmpty())
-        return;
-    const QString program = words.takeFirst();
-    if (services_.startProgram)
-        services_.startProgram(program, words);
-    else
-        QProcess::startDetached(program, words);
+    bool started = false;
+    if (!words.isEmpty()) {
+        const QString program = words.takeFirst();
+        started = services_.startProgram ? services_.startProgram(program, words)
+                                         : QProcess::startDetached(program, words);
+    }
+    if (!started) {
+        const char* key = record ? AppSettings::kRecordMixerKey : AppSettings::kPlaybackMixerKey;
+        deferred_.ShowText(FormatText(strings::kMixerNotStarted,
+                                      {commandLine.trimmed().toStdString(), key,
+                                       programSettings_.FileName().toStdString()}),
+                           kMessageNotice);
+    }
 }
 
 // ---- What the converter's session hands on ---------------------------------------------

@@ -42,8 +42,9 @@ struct PanelServices
     MidiDevice* midiDevice = nullptr;
     // The folder presets are read from and written to; by default the program's preset folder.
     QString presetFolder;
-    // Starts a program without a shell and without waiting; by default QProcess::startDetached.
-    std::function<void(const QString& program, const QStringList& arguments)> startProgram;
+    // Starts a program without a shell and without waiting, true when it started; by default
+    // QProcess::startDetached.
+    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
     // The sound cards' mixers; by default the machine's (ALSA), owned by the panel. One given
     // here must outlive the panel.
     MixerBackend* mixer = nullptr;

@@ -63,36 +63,36 @@ constexpr CatalogueEntry kCatalogue[] = {
     // The Tip of the Day: tip n is string 61210 + n, spelled as the program always spelled it.
     {61211, QT_TRANSLATE_NOOP("Messages",
                               "Silent input sound should show a uniform cepstrum across the "
-                              "frequency range. A skewed pattern or a curve with some otable peaks "
+                              "frequency range. A skewed pattern or a curve with some notable peaks "
                               "means a noise was induced to the input. NOISE REDUCTION enables "
                               "Orvantis Cantalo to remove unwanted noise.")},
     {61212, QT_TRANSLATE_NOOP("Messages",
                               "Noise from a microphone, mixer, soundcard, or power may cause error "
-                              "in pitch detection. You can enhance the hit ratio n pitch detection "
+                              "in pitch detection. You can enhance the hit ratio in pitch detection "
                               "by enabling NOISE REDUCTION even when you use low-cost microphone "
                               "and/or soundcard.")},
     {61213, QT_TRANSLATE_NOOP("Messages",
                               "Captured noise print is used for noise removal. If you want to "
-                              "CAPTURE NOISE PRINT, click the button or press Ctrl+N in ilence. You"
-                              " must re-capture noise print for anoother input device as every "
+                              "CAPTURE NOISE PRINT, click the button or press Ctrl+N in silence. You"
+                              " must re-capture noise print for another input device as every "
                               "device has a different shape in its noise pattern.")},
     {61214, QT_TRANSLATE_NOOP("Messages",
                               "Without captured noise print, the LED is off, and hence, the noise "
-                              "cannot be removed. Clicking the button or pressing  shortcut key "
-                              "'Ctrl+N' initiates capturing of the noise print, turning the LED on "
-                              "red. Please check if the LED is red when you are using NOISE "
-                              "REDUCTION.")},
+                              "cannot be removed. Clicking the button or pressing the shortcut key "
+                              "'Ctrl+N' initiates capturing of the noise print: the LED burns red "
+                              "while it captures and yellow once the print is captured. Please "
+                              "check if the LED is yellow when you are using NOISE REDUCTION.")},
     {61215, QT_TRANSLATE_NOOP("Messages",
                               "You can toggle the NOISE REDUCTION function by pressing the button "
-                              "or a shortcut key 'N'. The yellow LED indicates oise Reduction is "
+                              "or a shortcut key 'N'. The yellow LED indicates Noise Reduction is "
                               "on, whereas the white button indicates off.")},
     {61216, QT_TRANSLATE_NOOP("Messages",
                               "You can select an input device as MIC by pressing 'Ctrl+M'. The MIC "
-                              "LED is red when it is selected. If not selected, ou can select it on"
+                              "LED is red when it is selected. If not selected, you can select it on"
                               " Record Control dialog activated by pressing 'Ctrl+R'.")},
     {61217, QT_TRANSLATE_NOOP(
                 "Messages", "You can select an input device as LINE IN by pressing 'Ctrl+L'. The "
-                            "LINE IN LED is red when it is selected. If not elected, you can "
+                            "LINE IN LED is red when it is selected. If not selected, you can "
                             "select it on Record Control dialog activated by pressing 'Ctrl+R'.")},
     {61218, QT_TRANSLATE_NOOP("Messages",
                               "You can select any sound input device out of recording devices "
@@ -118,7 +118,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "hardware mixer.")},
     {61223, QT_TRANSLATE_NOOP("Messages",
                               "You can rotate knob dial buttons by dragging vertically. Mouse-drag "
-                              "up to rotate the knob clockwise, and mouse-drag own to rotate it "
+                              "up to rotate the knob clockwise, and mouse-drag down to rotate it "
                               "counterclockwise.")},
     {61224, QT_TRANSLATE_NOOP("Messages",
                               "Orvantis Cantalo supports 128 standard MIDI voices for output sound."
@@ -134,14 +134,14 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "display commonly used # or b halfnotes, e.g. C#, Eb, F#, G#, Bb.")},
     {61227, QT_TRANSLATE_NOOP("Messages",
                               "Orvantis Cantalo displays input sound signal in volume envelope, "
-                              "waveform or frequency spectrum by means of internal requency "
+                              "waveform or frequency spectrum by means of internal frequency "
                               "analyzer. A shortcut key 'W' rotates these display forms. The "
                               "frequency spectrum ranges from 0 Hz to 5,513 Hz.")},
     {61228, QT_TRANSLATE_NOOP("Messages",
                               "You can zoom in or out the scale in a volume envelope / waveform / "
-                              "frequency spectrum. Zoom scale ranges from 1 to 64 imes. Press a "
+                              "frequency spectrum. Zoom scale ranges from 1 to 64 times. Press a "
                               "shortcut key 'Z' to set the zoom scale automatic. Or you can press "
-                              "'+' or '-' key to increase the scale as two imes or a half times "
+                              "'+' or '-' key to increase the scale as two times or a half times "
                               "respectively.")},
     {61229, QT_TRANSLATE_NOOP("Messages",
                               "A shortcut key 'M' toggles real-time MIDI out. When you turn MIDI "
@@ -158,7 +158,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {61232, QT_TRANSLATE_NOOP("Messages",
                               "A shortcut key 'P' toggles MIDI pitchbend effect. Pitchbend effect "
                               "makes MIDI sound expressive close to real acoustic sound delivering "
-                              "vabration and continuous pitch change.")},
+                              "vibration and continuous pitch change.")},
     {61233, QT_TRANSLATE_NOOP("Messages",
                               "A shortcut key 'R' toggles MIDI brightness effect. Brightness effect"
                               " makes MIDI sound expressive if timbre is bright or dark. You can "
@@ -170,8 +170,8 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "and vice versa. When it becomes to MAX, you will have the same "
                               "effect as if you are enabling Pitchbend.")},
     {61235, QT_TRANSLATE_NOOP("Messages",
-                              "Orvantis Cantalo allows you to save and load as much presets as you "
-                              "like. Use appropriate Presets depends on your musical works.")},
+                              "Orvantis Cantalo allows you to save and load as many presets as you "
+                              "like. Use appropriate Presets depending on your musical works.")},
     // Converter errors: code n is string 61249 - n.
     {61250, QT_TRANSLATE_NOOP("Messages",
                               "DirectSound Initialization Error\nCheck if DirectX is installed.")},
@@ -236,6 +236,17 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "spectrum %5, automatic scale %6).\nThe zooms stay as they were.")},
     // No sound card can record; the panel's input controls stay off.
     {61404, QT_TRANSLATE_NOOP("Messages", "ERROR: CANNOT FIND MIXER   ")},
+    // Commands that hand over to another program which is not there.
+    {61405, QT_TRANSLATE_NOOP("Messages",
+                              "The mixer program could not be started: \"%1\".\nInstall it, or "
+                              "name another mixer's command under %2 in %3.")},
+    {61406, QT_TRANSLATE_NOOP("Messages",
+                              "The manual could not be opened: %1\nNo web browser opened it, or "
+                              "the manual is not installed; open the file in a web browser, or "
+                              "name its place under Help/Manual in %2.")},
+    {61407, QT_TRANSLATE_NOOP("Messages",
+                              "No web browser opened the page %1\nOpen the address in a web "
+                              "browser.")},
 };
 
 // Texts appended to a file error's prefix, by cause 1 to 14.

@@ -59,6 +59,9 @@ constexpr int kPresetVolumeLevers = 61401; // the volume levers of a preset are 
 constexpr int kAlreadyRunning = 61402;     // "Orvantis Cantalo is running"
 constexpr int kPresetZooms = 61403;        // a zoom of a preset is no power of two up to 64
 constexpr int kNoMixer = 61404;            // "ERROR: CANNOT FIND MIXER   "
+constexpr int kMixerNotStarted = 61405;    // %1 the mixer's command line, %2 its setting, %3 file
+constexpr int kManualNotOpened = 61406;    // %1 the manual's place or "" when none was found
+constexpr int kPageNotOpened = 61407;      // %1 the page's address
 constexpr int kTitle = 128;                // "Orvantis Cantalo"
 } // namespace strings
 

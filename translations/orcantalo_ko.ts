@@ -506,31 +506,31 @@
         <translation>시끄러운 환경을 위한 노이즈 내성 모드 켜기/끄기</translation>
     </message>
     <message>
-        <source>Silent input sound should show a uniform cepstrum across the frequency range. A skewed pattern or a curve with some otable peaks means a noise was induced to the input. NOISE REDUCTION enables Orvantis Cantalo to remove unwanted noise.</source>
+        <source>Silent input sound should show a uniform cepstrum across the frequency range. A skewed pattern or a curve with some notable peaks means a noise was induced to the input. NOISE REDUCTION enables Orvantis Cantalo to remove unwanted noise.</source>
         <translation>소리가 없을 때의 입력은 주파수 범위 전체에 걸쳐 고른 켑스트럼을 보여야 합니다. 한쪽으로 치우친 모양이나 눈에 띄는 봉우리가 있는 곡선은 입력에 노이즈가 섞였다는 뜻입니다. NOISE REDUCTION 기능을 켜면 Orvantis Cantalo가 원치 않는 노이즈를 제거합니다.</translation>
     </message>
     <message>
-        <source>Noise from a microphone, mixer, soundcard, or power may cause error in pitch detection. You can enhance the hit ratio n pitch detection by enabling NOISE REDUCTION even when you use low-cost microphone and/or soundcard.</source>
+        <source>Noise from a microphone, mixer, soundcard, or power may cause error in pitch detection. You can enhance the hit ratio in pitch detection by enabling NOISE REDUCTION even when you use low-cost microphone and/or soundcard.</source>
         <translation>마이크, 믹서, 사운드 카드, 전원에서 생기는 노이즈는 음높이 감지에 오류를 일으킬 수 있습니다. 저가형 마이크나 사운드 카드를 쓰더라도 NOISE REDUCTION 기능을 켜면 음높이 감지의 정확도를 높일 수 있습니다.</translation>
     </message>
     <message>
-        <source>Captured noise print is used for noise removal. If you want to CAPTURE NOISE PRINT, click the button or press Ctrl+N in ilence. You must re-capture noise print for anoother input device as every device has a different shape in its noise pattern.</source>
+        <source>Captured noise print is used for noise removal. If you want to CAPTURE NOISE PRINT, click the button or press Ctrl+N in silence. You must re-capture noise print for another input device as every device has a different shape in its noise pattern.</source>
         <translation>캡처한 노이즈 프린트는 노이즈 제거에 쓰입니다. 조용한 상태에서 CAPTURE NOISE PRINT 버튼을 클릭하거나 Ctrl+N을 누르면 노이즈 프린트가 캡처됩니다. 장치마다 노이즈 패턴이 다르므로 입력 장치를 바꾸면 다시 캡처해야 합니다.</translation>
     </message>
     <message>
-        <source>Without captured noise print, the LED is off, and hence, the noise cannot be removed. Clicking the button or pressing  shortcut key &apos;Ctrl+N&apos; initiates capturing of the noise print, turning the LED on red. Please check if the LED is red when you are using NOISE REDUCTION.</source>
-        <translation>캡처한 노이즈 프린트가 없으면 LED가 꺼져 있고 노이즈를 제거할 수 없습니다. 버튼을 클릭하거나 단축키 &apos;Ctrl+N&apos;을 누르면 노이즈 프린트를 캡처하고 LED가 빨간색으로 켜집니다. NOISE REDUCTION을 사용할 때는 LED가 빨간색인지 확인하십시오.</translation>
+        <source>Without captured noise print, the LED is off, and hence, the noise cannot be removed. Clicking the button or pressing the shortcut key &apos;Ctrl+N&apos; initiates capturing of the noise print: the LED burns red while it captures and yellow once the print is captured. Please check if the LED is yellow when you are using NOISE REDUCTION.</source>
+        <translation>캡처한 노이즈 프린트가 없으면 LED가 꺼져 있고 노이즈를 제거할 수 없습니다. 버튼을 클릭하거나 단축키 &apos;Ctrl+N&apos;을 누르면 노이즈 프린트를 캡처합니다. 캡처하는 동안 LED가 빨간색으로, 캡처가 끝나면 노란색으로 켜집니다. NOISE REDUCTION을 사용할 때는 LED가 노란색인지 확인하십시오.</translation>
     </message>
     <message>
-        <source>You can toggle the NOISE REDUCTION function by pressing the button or a shortcut key &apos;N&apos;. The yellow LED indicates oise Reduction is on, whereas the white button indicates off.</source>
+        <source>You can toggle the NOISE REDUCTION function by pressing the button or a shortcut key &apos;N&apos;. The yellow LED indicates Noise Reduction is on, whereas the white button indicates off.</source>
         <translation>버튼이나 단축키 &apos;N&apos;을 눌러 NOISE REDUCTION 기능을 켜고 끌 수 있습니다. LED가 노란색이면 노이즈 감소가 켜진 상태이고, 버튼이 흰색이면 꺼진 상태입니다.</translation>
     </message>
     <message>
-        <source>You can select an input device as MIC by pressing &apos;Ctrl+M&apos;. The MIC LED is red when it is selected. If not selected, ou can select it on Record Control dialog activated by pressing &apos;Ctrl+R&apos;.</source>
+        <source>You can select an input device as MIC by pressing &apos;Ctrl+M&apos;. The MIC LED is red when it is selected. If not selected, you can select it on Record Control dialog activated by pressing &apos;Ctrl+R&apos;.</source>
         <translation>&apos;Ctrl+M&apos;을 눌러 입력 장치를 MIC(마이크)로 선택할 수 있습니다. 선택되면 MIC LED가 빨간색으로 켜집니다. 선택되지 않으면 &apos;Ctrl+R&apos;을 눌러 여는 &apos;녹음 조절&apos; 대화 상자에서 선택할 수 있습니다.</translation>
     </message>
     <message>
-        <source>You can select an input device as LINE IN by pressing &apos;Ctrl+L&apos;. The LINE IN LED is red when it is selected. If not elected, you can select it on Record Control dialog activated by pressing &apos;Ctrl+R&apos;.</source>
+        <source>You can select an input device as LINE IN by pressing &apos;Ctrl+L&apos;. The LINE IN LED is red when it is selected. If not selected, you can select it on Record Control dialog activated by pressing &apos;Ctrl+R&apos;.</source>
         <translation>&apos;Ctrl+L&apos;을 눌러 입력 장치를 LINE IN(라인 입력)으로 선택할 수 있습니다. 선택되면 LINE IN LED가 빨간색으로 켜집니다. 선택되지 않으면 &apos;Ctrl+R&apos;을 눌러 여는 &apos;녹음 조절&apos; 대화 상자에서 선택할 수 있습니다.</translation>
     </message>
     <message>
@@ -554,7 +554,7 @@
         <translation>일렉트릭 기타를 입력 소스로 쓸 때는 마이크 대신 라인 입력 장치를 사용하고, 기타의 출력 단자를 사운드 카드의 라인 입력 단자에 연결하십시오. 하드웨어 믹서를 거쳐 연결해도 됩니다.</translation>
     </message>
     <message>
-        <source>You can rotate knob dial buttons by dragging vertically. Mouse-drag up to rotate the knob clockwise, and mouse-drag own to rotate it counterclockwise.</source>
+        <source>You can rotate knob dial buttons by dragging vertically. Mouse-drag up to rotate the knob clockwise, and mouse-drag down to rotate it counterclockwise.</source>
         <translation>노브는 마우스를 세로로 드래그하여 돌릴 수 있습니다. 위로 드래그하면 시계 방향으로, 아래로 드래그하면 시계 반대 방향으로 돌아갑니다.</translation>
     </message>
     <message>
@@ -570,11 +570,11 @@
         <translation>단축키 &apos;#&apos;을 누르면 Orvantis Cantalo가 반음을 샤프(#)로만 표시하고, &apos;b(B)&apos;를 누르면 플랫(b)으로만 표시합니다. &apos;A&apos;를 누르면 C#, Eb, F#, G#, Bb처럼 흔히 쓰는 샤프나 플랫으로 반음을 표시합니다.</translation>
     </message>
     <message>
-        <source>Orvantis Cantalo displays input sound signal in volume envelope, waveform or frequency spectrum by means of internal requency analyzer. A shortcut key &apos;W&apos; rotates these display forms. The frequency spectrum ranges from 0 Hz to 5,513 Hz.</source>
+        <source>Orvantis Cantalo displays input sound signal in volume envelope, waveform or frequency spectrum by means of internal frequency analyzer. A shortcut key &apos;W&apos; rotates these display forms. The frequency spectrum ranges from 0 Hz to 5,513 Hz.</source>
         <translation>Orvantis Cantalo는 내장 주파수 분석기로 입력 소리 신호를 볼륨 엔벌로프, 파형 또는 주파수 스펙트럼으로 표시합니다. 단축키 &apos;W&apos;를 누르면 이 표시 방식이 차례로 바뀝니다. 주파수 스펙트럼의 범위는 0 Hz부터 5,513 Hz까지입니다.</translation>
     </message>
     <message>
-        <source>You can zoom in or out the scale in a volume envelope / waveform / frequency spectrum. Zoom scale ranges from 1 to 64 imes. Press a shortcut key &apos;Z&apos; to set the zoom scale automatic. Or you can press &apos;+&apos; or &apos;-&apos; key to increase the scale as two imes or a half times respectively.</source>
+        <source>You can zoom in or out the scale in a volume envelope / waveform / frequency spectrum. Zoom scale ranges from 1 to 64 times. Press a shortcut key &apos;Z&apos; to set the zoom scale automatic. Or you can press &apos;+&apos; or &apos;-&apos; key to increase the scale as two times or a half times respectively.</source>
         <translation>볼륨 엔벌로프, 파형, 주파수 스펙트럼 화면을 확대하거나 축소할 수 있습니다. 확대 배율은 1배부터 64배까지입니다. 단축키 &apos;Z&apos;를 누르면 확대 배율이 자동으로 정해집니다. &apos;+&apos; 키를 누르면 배율이 두 배로, &apos;-&apos; 키를 누르면 절반으로 바뀝니다.</translation>
     </message>
     <message>
@@ -590,7 +590,7 @@
         <translation>옥타브 옮기기 기능을 사용하면 피콜로처럼 높은 옥타브의 소리나, 튜바나 베이스처럼 낮은 옥타브의 소리를 낼 수 있습니다.</translation>
     </message>
     <message>
-        <source>A shortcut key &apos;P&apos; toggles MIDI pitchbend effect. Pitchbend effect makes MIDI sound expressive close to real acoustic sound delivering vabration and continuous pitch change.</source>
+        <source>A shortcut key &apos;P&apos; toggles MIDI pitchbend effect. Pitchbend effect makes MIDI sound expressive close to real acoustic sound delivering vibration and continuous pitch change.</source>
         <translation>단축키 &apos;P&apos;를 누르면 MIDI 피치 벤드 효과가 켜지거나 꺼집니다. 피치 벤드 효과는 떨림과 연속적인 음높이 변화를 그대로 전달하여 MIDI 소리를 실제 어쿠스틱 소리에 가깝게 표현해 줍니다.</translation>
     </message>
     <message>
@@ -602,7 +602,7 @@
         <translation>음 시작 감도를 조절하면 MIDI 소리를 원하는 대로 표현할 수 있습니다. MIN 쪽으로 낮출수록 Orvantis Cantalo가 음의 시작을 드물게 감지하고, 높일수록 자주 감지합니다. MAX로 설정하면 피치 벤드를 켠 것과 같은 효과를 얻을 수 있습니다.</translation>
     </message>
     <message>
-        <source>Orvantis Cantalo allows you to save and load as much presets as you like. Use appropriate Presets depends on your musical works.</source>
+        <source>Orvantis Cantalo allows you to save and load as many presets as you like. Use appropriate Presets depending on your musical works.</source>
         <translation>Orvantis Cantalo에서는 프리셋을 원하는 만큼 저장하고 불러올 수 있습니다. 작업하는 곡에 알맞은 프리셋을 사용하십시오.</translation>
     </message>
     <message>
@@ -848,6 +848,24 @@ The zooms stay as they were.</source>
     <message>
         <source>ERROR: CANNOT FIND MIXER   </source>
         <translation>오류: 믹서를 찾을 수 없습니다   </translation>
+    </message>
+    <message>
+        <source>The mixer program could not be started: &quot;%1&quot;.
+Install it, or name another mixer&apos;s command under %2 in %3.</source>
+        <translation>믹서 프로그램을 시작할 수 없습니다: &quot;%1&quot;.
+프로그램을 설치하거나, %3 파일의 %2 항목에 다른 믹서의 명령을 지정하십시오.</translation>
+    </message>
+    <message>
+        <source>The manual could not be opened: %1
+No web browser opened it, or the manual is not installed; open the file in a web browser, or name its place under Help/Manual in %2.</source>
+        <translation>설명서를 열 수 없습니다: %1
+웹 브라우저가 열지 못했거나 설명서가 설치되어 있지 않습니다. 파일을 웹 브라우저에서 열거나, %2 파일의 Help/Manual 항목에 설명서의 위치를 지정하십시오.</translation>
+    </message>
+    <message>
+        <source>No web browser opened the page %1
+Open the address in a web browser.</source>
+        <translation>웹 브라우저가 페이지 %1 을(를) 열지 못했습니다.
+웹 브라우저에서 주소를 여십시오.</translation>
     </message>
 </context>
 </TS>

@@ -185,11 +185,11 @@ void DrawLeverArrows(Artwork& art)
 
 void DrawNoisePrintLamp(Artwork& art, const QImage& base)
 {
-    // Capturing: the lamp burns a warmer, deeper yellow than the steady lit lamp of a held print.
+    // Capturing: the lamp burns red, plainly apart from the yellow of a held print.
     QImage lamp = base.copy(layout::kNoisePrintLamp.rect);
     {
         QPainter p(&lamp);
-        DrawLamp(p, QRectF(lamp.rect()), 7.0, QColor(255, 168, 24), true);
+        DrawLamp(p, QRectF(lamp.rect()), 7.0, QColor(236, 48, 32), true);
     }
     art[layout::kNoisePrintCapturingPicture] = lamp;
 }

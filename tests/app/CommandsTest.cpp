@@ -337,7 +337,7 @@ private slots:
         Bench bench(folder_);
         MainPanel& panel = *bench.panel;
         panel.RunCommand(kFirstInstrument + 26);
-        QCOMPARE(bench.view.instrument, QString("027 Electirc Guitar (Jazz)"));
+        QCOMPARE(bench.view.instrument, QString("027 Electric Guitar (Jazz)"));
         panel.TurnOn();
         QVERIFY(bench.device.open);
         for (int round = 0; round < 2; ++round) {
@@ -388,17 +388,30 @@ private slots:
                      (QStringList{"--page", "'out;", "rm", "x'", "$HOME"}));
         }
         {
-            // Without a stand-in the program really is started; one that is not there is
-            // ignored.
-            test::PanelStandIns standIns(folder_, {{"Mixer/Playback", "/nonexistent/mixer"}});
+            // Without a stand-in the program really is started; one that is not there, or no
+            // command at all, is said in a notice naming the setting to change.
+            test::PanelStandIns standIns(folder_, {{"Mixer/Playback", "/nonexistent/mixer"},
+                                                   {"Mixer/Record", "   "}});
             PanelServices services = standIns.Services();
             services.startProgram = nullptr;
             RecordingView view;
             MainPanel panel(view, standIns.messages, standIns.settings, std::move(services));
             panel.Start();
             QVERIFY(panel.RunCommand(commands::kVolumeControl));
+            QVERIFY(panel.RunCommand(commands::kRecordControl));
             QCoreApplication::processEvents();
-            QVERIFY(standIns.messages.shown.empty());
+            const auto& shown = standIns.messages.shown;
+            QCOMPARE(int(shown.size()), 2);
+            const std::pair<const char*, const char*> expected[] = {
+                {"\"/nonexistent/mixer\"", "Mixer/Playback"}, {"\"\"", "Mixer/Record"}};
+            for (std::size_t i = 0; i < 2; ++i) {
+                QCOMPARE(shown[i].kind, kMessageNotice);
+                QVERIFY2(shown[i].text.find(expected[i].first) != std::string::npos &&
+                             shown[i].text.find(expected[i].second) != std::string::npos &&
+                             shown[i].text.find(standIns.settings.FileName().toStdString()) !=
+                                 std::string::npos,
+                         shown[i].text.c_str());
+            }
         }
     }
 

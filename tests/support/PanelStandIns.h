@@ -60,6 +60,7 @@ struct PanelStandIns
         services.presetFolder = presetFolder;
         services.startProgram = [this](const QString& program, const QStringList& arguments) {
             started.emplace_back(program, arguments);
+            return true;
         };
         services.mixer = &mixer;
         return services;

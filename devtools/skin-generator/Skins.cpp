@@ -380,11 +380,12 @@ void PaintStates(QImage& image, bool lit)
           &layout::kCapture, &layout::kMicBoost}) {
         p.save();
         p.setClipRect(key->rect);
-        // The effect keys share the size and spacing at which BRIGHTNESS fits its key.
-        const bool effect = key == &layout::kBendEffect || key == &layout::kVolumeEffect ||
-                            key == &layout::kBrightnessEffect;
-        const int size = key == &layout::kManualOnset ? 8 : effect ? 6 : 7;
-        DrawKeycap(p, key->rect, QString::fromLatin1(key->name), lit, size, effect ? 0.0 : 1.0);
+        // The effect keys' legends share the 7-pixel size the other keys have, which reads at
+        // 1x; BRIGHTNESS fits its key only with its letters half a pixel closer.
+        const bool effect = key == &layout::kBendEffect || key == &layout::kVolumeEffect;
+        const int size = key == &layout::kManualOnset ? 8 : 7;
+        const double spacing = key == &layout::kBrightnessEffect ? -0.5 : effect ? 0.0 : 1.0;
+        DrawKeycap(p, key->rect, QString::fromLatin1(key->name), lit, size, spacing);
         p.restore();
     }
     for (const auto& [key, up] :

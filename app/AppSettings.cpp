@@ -12,6 +12,8 @@ constexpr const char* kLocaleKey = "Locale/LCID";
 constexpr const char* kShowTipsKey = "Tips/ShowTips";
 constexpr const char* kTipNumberKey = "Tips/Number";
 constexpr const char* kNoiseRobustKey = "Settings/NoiseRobust";
+constexpr const char* kPitchMethodKey = "Settings/PitchMethod";
+constexpr const char* kRealTimeFilesKey = "Settings/PlayFilesInRealTime";
 
 } // namespace
 
@@ -94,6 +96,27 @@ bool AppSettings::NoiseRobust() const
 void AppSettings::SetNoiseRobust(bool on)
 {
     SetInt(kNoiseRobustKey, on ? 1 : 0);
+}
+
+int AppSettings::PitchMethod() const
+{
+    const int method = Int(kPitchMethodKey, 0);
+    return method >= 0 && method <= 2 ? method : 0;
+}
+
+void AppSettings::SetPitchMethod(int method)
+{
+    SetInt(kPitchMethodKey, method);
+}
+
+bool AppSettings::PlayFilesInRealTime() const
+{
+    return Int(kRealTimeFilesKey, 0) != 0;
+}
+
+void AppSettings::SetPlayFilesInRealTime(bool on)
+{
+    SetInt(kRealTimeFilesKey, on ? 1 : 0);
 }
 
 QString AppSettings::PlaybackMixer() const

@@ -35,6 +35,14 @@ public:
     void SetTipNumber(int number);
     bool NoiseRobust() const; // "Settings" / "NoiseRobust", off by default
     void SetNoiseRobust(bool on);
+    // The converter's pitch method, 0..2, for live input and files alike ("Settings" /
+    // "PitchMethod", 0 by default; a stored value out of range reads as 0).
+    int PitchMethod() const;
+    void SetPitchMethod(int method);
+    // Audio files opened in the window are played in real time rather than converted as fast as
+    // they go ("Settings" / "PlayFilesInRealTime", off by default).
+    bool PlayFilesInRealTime() const;
+    void SetPlayFilesInRealTime(bool on);
 
     // The desktop's mixer program on its playback and its recording side, as command lines
     // ("Mixer" / "Playback", "Mixer" / "Record"; pavucontrol's tabs by default).

@@ -95,6 +95,15 @@ template <bool Preset::*Flag> bool IsOn(const MainPanel& p)
     return p.Controls().Current().*Flag;
 }
 
+template <int Method> void PitchMethod(MainPanel& p, WindowCommands*)
+{
+    p.SetPitchMethod(Method);
+}
+template <int Method> bool PitchMethodIs(const MainPanel& p)
+{
+    return p.Session().PitchMethod() == Method;
+}
+
 bool Running(const MainPanel& p)
 {
     return p.Session().Running();
@@ -111,12 +120,15 @@ constexpr MenuTitle kMenus[] = {
     {Menu::kOptions, Menu::kNone, QT_TRANSLATE_NOOP("Menus", "&Options")},
     {Menu::kNoteSyllables, Menu::kOptions, QT_TRANSLATE_NOOP("Menus", "&Note Syllables Style")},
     {Menu::kHalfNote, Menu::kOptions, QT_TRANSLATE_NOOP("Menus", "&Half Note")},
+    {Menu::kPitchMethod, Menu::kOptions, QT_TRANSLATE_NOOP("Menus", "P&itch Method")},
     {Menu::kInput, Menu::kNone, QT_TRANSLATE_NOOP("Menus", "&Input")},
     {Menu::kHelp, Menu::kNone, QT_TRANSLATE_NOOP("Menus", "&Help")},
 };
 
 const Command kCommands[] = {
     // File
+    Item(kOpenAudioFile, Menu::kFile, QT_TRANSLATE_NOOP("Menus", "&Open Audio File..."), "Ctrl+O",
+         &InWindow<&WindowCommands::OpenAudioFile>, {kCtrl | Qt::Key_O}),
     Item(kExport, Menu::kFile, QT_TRANSLATE_NOOP("Menus", "&Export MIDI file..."), "Ctrl+E",
          &InWindow<&WindowCommands::Export>, {kCtrl | Qt::Key_E}, nullptr,
          [](const MainPanel& p) { return p.Session().CanExport(); }),
@@ -184,7 +196,21 @@ const Command kCommands[] = {
     Item(kSharpAlways, Menu::kHalfNote, QT_TRANSLATE_NOOP("Menus", "Sharp (&#) always"), "#",
          &HalfNotes<HalfNoteMode::kSharp>, {}, &HalfNotesAre<HalfNoteMode::kSharp>, nullptr, false,
          '#'),
+    // Options > Pitch Method
+    Item(kFirstPitchMethod, Menu::kPitchMethod,
+         QT_TRANSLATE_NOOP("Menus", "&Voice and Most Instruments"), nullptr, &PitchMethod<0>, {},
+         &PitchMethodIs<0>),
+    Item(kFirstPitchMethod + 1, Menu::kPitchMethod,
+         QT_TRANSLATE_NOOP("Menus", "&Attacks (Plucked, Struck, Short Notes)"), nullptr,
+         &PitchMethod<1>, {}, &PitchMethodIs<1>),
+    Item(kLastPitchMethod, Menu::kPitchMethod,
+         QT_TRANSLATE_NOOP("Menus", "&Stiff Strings (Piano, Guitar)"), nullptr, &PitchMethod<2>, {},
+         &PitchMethodIs<2>),
     // Options
+    Item(kPlayFilesInRealTime, Menu::kOptions,
+         QT_TRANSLATE_NOOP("Menus", "Play Audio Files in Real &Time"), nullptr,
+         [](MainPanel& p, WindowCommands*) { p.TogglePlayFilesInRealTime(); }, {},
+         [](const MainPanel& p) { return p.PlayFilesInRealTime(); }),
     WithButton(Item(kPitchBendEffect, Menu::kOptions, QT_TRANSLATE_NOOP("Menus", "&Pitch Bend Effect"), "P",
          &ToggleEffect<Effect::kPitchBend>, {Qt::Key_P}, &IsOn<&Preset::pitchBendEffect>, nullptr,
          true)),

@@ -19,6 +19,7 @@ class MainPanel;
 class WindowCommands
 {
 public:
+    virtual void OpenAudioFile() = 0;
     virtual void Export() = 0;
     virtual void Exit() = 0;
     virtual void OpenHelp() = 0;
@@ -42,6 +43,7 @@ enum class Menu
     kOptions,
     kNoteSyllables, // in Options
     kHalfNote,      // in Options
+    kPitchMethod,   // in Options
     kInput,
     kHelp,
 };

@@ -5,6 +5,7 @@
 #include "app/PanelView.h"
 #include "app/PresetSettings.h"
 #include "audio/CaptureSource.h"
+#include "audio/FileSource.h"
 #include "base/ConverterErrors.h"
 #include "midi/SystemMidiDevice.h"
 
@@ -13,15 +14,16 @@ namespace cantalo {
 ConverterSession::ConverterSession(Owner& owner, PanelView& view, DeferredMessages& deferred,
                                    MessagePresenter& messages,
                                    std::function<std::unique_ptr<CaptureSource>()> soundInput,
-                                   MidiDevice* device, bool noiseRobust)
+                                   MidiDevice* device, bool noiseRobust, int pitchMethod)
     : owner_(owner), view_(view), deferred_(deferred), soundInput_(std::move(soundInput)),
-      noiseRobust_(noiseRobust), windowThread_(std::this_thread::get_id()),
+      noiseRobust_(noiseRobust), pitchMethod_(pitchMethod),
+      windowThread_(std::this_thread::get_id()),
       ownDevice_(device ? nullptr : std::make_unique<SystemMidiDevice>()),
       device_(device ? device : ownDevice_.get()), capture_(&deferred_),
       exporter_(capture_, &messages), score_(&messages), output_(device_, &capture_, &deferred_)
 {
     connect(&events_, &ConverterEvents::Arrived, this, &ConverterSession::ApplyEvents);
-    CreateConverter();
+    CreateConverter(soundInput_());
 }
 
 ConverterSession::~ConverterSession()
@@ -30,9 +32,9 @@ ConverterSession::~ConverterSession()
     engine_.reset();
 }
 
-void ConverterSession::CreateConverter()
+void ConverterSession::CreateConverter(std::unique_ptr<CaptureSource> source)
 {
-    engine_ = CreateConverterEngine(this, soundInput_());
+    engine_ = CreateConverterEngine(this, std::move(source));
     if (engine_)
         engine_->SetNoiseRobust(noiseRobust_);
 }
@@ -51,14 +53,40 @@ std::string ConverterSession::DeviceName(int deviceId) const
 
 bool ConverterSession::TurnOn(const Preset& preset)
 {
+    return Start(preset, nullptr);
+}
+
+bool ConverterSession::TurnOnWithFile(const Preset& preset, const std::string& path)
+{
+    auto file = std::make_unique<FileSource>(path, FileSource::Pace::Live);
+    // The end of the file ends the run, from the event loop; a later run is not ended.
+    const std::uint64_t run = run_.load(std::memory_order_acquire) + 1;
+    file->SetFinishedCallback([this, run] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run] {
+                if (run == run_.load(std::memory_order_acquire))
+                    TurnOff();
+            },
+            Qt::QueuedConnection);
+    });
+    return Start(preset, std::move(file));
+}
+
+bool ConverterSession::Start(const Preset& preset, std::unique_ptr<CaptureSource> file)
+{
     if (running_ || shutDown_)
         return false;
     running_ = true;
     view_.SetSwitchOn(true);
     if (engine_ && inputFailed_.exchange(false, std::memory_order_acq_rel))
         engine_.reset(); // its capture thread has ended with the failure
+    // A file's run has a converter of its own; the live input's is made anew after it.
+    if (file || fileRun_)
+        engine_.reset();
+    fileRun_ = file != nullptr;
     if (!engine_)
-        CreateConverter();
+        CreateConverter(file ? std::move(file) : soundInput_());
     // Nothing of the last run may be taken for this one: its capture thread has ended before
     // the run's number changes.
     if (!engine_ || !engine_->WaitForCaptureThread()) {
@@ -69,14 +97,12 @@ bool ConverterSession::TurnOn(const Preset& preset)
         return false;
     }
     run_.fetch_add(1, std::memory_order_acq_rel);
-    if (engine_->StartConverting(presets::ToConverterSettings(preset)) != 0) {
+    if (engine_->StartConverting(RunSettings(preset)) != 0) {
         running_ = false;
         view_.SetSwitchOn(false);
         return false;
     }
-    capture_.Start();
-    score_.Clear();
-    exporter_.BuildPrefix(preset.program);
+    BeginTake(preset.program);
     if (preset.midiOutEnabled)
         output_.OpenDevice();
     return true;
@@ -93,6 +119,27 @@ void ConverterSession::SetNoiseRobust(bool on)
     noiseRobust_ = on;
     if (engine_)
         engine_->SetNoiseRobust(on);
+}
+
+void ConverterSession::SetPitchMethod(int method)
+{
+    pitchMethod_ = method;
+    if (engine_)
+        engine_->SetInstrument(method, presets::kPanelMethodParam);
+}
+
+ConverterSettings ConverterSession::RunSettings(const Preset& preset) const
+{
+    ConverterSettings settings = presets::ToConverterSettings(preset);
+    settings.method = pitchMethod_;
+    return settings;
+}
+
+void ConverterSession::BeginTake(int program)
+{
+    capture_.Start();
+    score_.Clear();
+    exporter_.BuildPrefix(program);
 }
 
 void ConverterSession::Shutdown()

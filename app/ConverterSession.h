@@ -59,16 +59,30 @@ public:
     ConverterSession(Owner& owner, PanelView& view, DeferredMessages& deferred,
                      MessagePresenter& messages,
                      std::function<std::unique_ptr<CaptureSource>()> soundInput, MidiDevice* device,
-                     bool noiseRobust);
+                     bool noiseRobust, int pitchMethod);
     ~ConverterSession() override;
 
     // On: a new run with these settings; the capture and the score begin again and the device
     // opens when MIDI output is on. A converter whose input failed is made anew first. False
     // when it could not start (the message has been shown).
     bool TurnOn(const Preset& preset);
+    // On, with an audio file played in real time as the sound input instead of the live input:
+    // the run ends by itself at the file's end (or at TurnOff) and keeps what was played. The
+    // next TurnOn takes the live input again.
+    bool TurnOnWithFile(const Preset& preset, const std::string& path);
+    bool PlayingFile() const { return fileRun_; }
     void TurnOff();
-    // The noise-robust mode for this converter and any made anew.
+    // The noise-robust mode and the pitch method (0..2) for this converter and any made anew.
     void SetNoiseRobust(bool on);
+    bool NoiseRobust() const { return noiseRobust_; }
+    void SetPitchMethod(int method);
+    int PitchMethod() const { return pitchMethod_; }
+    // The converter's settings for a run: the preset's, with the pitch method.
+    ConverterSettings RunSettings(const Preset& preset) const;
+    // A new take begins: the capture and the score start again, the file's beginning names the
+    // program. Each run does this; so does a file converted beside the converter.
+    void BeginTake(int program);
+    ScoreExporter& Score() { return score_; }
     // Closing: the converter stops and nothing turns it on again.
     void Shutdown();
     bool Running() const { return running_; }
@@ -112,7 +126,8 @@ private:
     void OnConverterError(int code) override;
 
     bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
-    void CreateConverter();
+    void CreateConverter(std::unique_ptr<CaptureSource> source);
+    bool Start(const Preset& preset, std::unique_ptr<CaptureSource> file);
     void ApplyEvents();
     void ApplyReport(const ConverterEvent& event);
     void ShowDisplays(std::uint64_t run);
@@ -123,9 +138,11 @@ private:
     DeferredMessages& deferred_;
     std::function<std::unique_ptr<CaptureSource>()> soundInput_;
     bool noiseRobust_; // for a converter made anew
+    int pitchMethod_;
     const std::thread::id windowThread_;
 
     bool running_ = false;
+    bool fileRun_ = false; // the converter's input is a file played in real time
     bool shutDown_ = false;
     std::atomic<std::uint64_t> run_{0}; // the run the converter's callbacks belong to
     // The sound input failed while capturing (its device or JACK server gone): the converter

@@ -2,7 +2,9 @@
 
 #include <QProcess>
 
+#include "app/AudioFileTake.h"
 #include "app/DisplayUpdate.h"
+#include "audio/AudioFileReader.h"
 #include "audio/LiveInputSource.h"
 
 namespace cantalo {
@@ -24,7 +26,7 @@ MainPanel::MainPanel(PanelView& view, MessagePresenter& messages, AppSettings& p
     : QObject(parent), view_(view), deferred_(messages), programSettings_(programSettings),
       services_(std::move(services)),
       session_(*this, view, deferred_, messages, SoundInput(services_.soundInput),
-               services_.midiDevice, programSettings.NoiseRobust()),
+               services_.midiDevice, programSettings.NoiseRobust(), programSettings.PitchMethod()),
       controls_(view, session_, programSettings, deferred_, services_.mixer, services_.chooseMixer,
                 {[this] { presets_.SaveIfAutomatic(); }, [this] { presets_.SaveSoon(); },
                  [this] { emit StateChanged(); }}),
@@ -86,6 +88,7 @@ bool MainPanel::IsCommandChecked(int command) const
 
 void MainPanel::TurnOn()
 {
+    takeFile_.clear();
     if (session_.TurnOn(controls_.Current()))
         emit StateChanged();
 }
@@ -115,11 +118,92 @@ void MainPanel::StartMixer(bool record)
     }
     if (!started) {
         const char* key = record ? AppSettings::kRecordMixerKey : AppSettings::kPlaybackMixerKey;
-        deferred_.ShowText(FormatText(strings::kMixerNotStarted,
-                                      {commandLine.trimmed().toStdString(), key,
-                                       programSettings_.FileName().toStdString()}),
-                           kMessageNotice);
+        deferred_.ShowText(
+            FormatText(strings::kMixerNotStarted, {commandLine.trimmed().toStdString(), key,
+                                                   programSettings_.FileName().toStdString()}),
+            kMessageNotice);
     }
+}
+
+// ---- Audio files ---------------------------------------------------------------------------
+
+bool MainPanel::OpenAudioFile(const std::string& path, FileProgress* progress)
+{
+    if (shutDown_)
+        return false;
+    // The file is read first: one that cannot be converted changes nothing, and the converter
+    // keeps running.
+    {
+        AudioFileReader check;
+        std::string problem;
+        if (!check.Open(path))
+            problem = check.LastError();
+        else if (check.TotalFrames() >= 0 && check.TotalFrames() < ConverterEngine::kBlockSize)
+            problem = AudioFileTake::TooShort(path);
+        if (!problem.empty()) {
+            deferred_.ShowText(problem, kMessageError);
+            return false;
+        }
+    }
+    if (session_.Running()) {
+        session_.TurnOff();
+        deferred_.ShowText(FormatText(strings::kLiveInputStopped, {path}), kMessageNotice);
+    }
+    const Preset& preset = controls_.Current();
+    if (programSettings_.PlayFilesInRealTime()) {
+        const bool on = session_.TurnOnWithFile(preset, path);
+        takeFile_ = on ? path : std::string();
+        emit StateChanged();
+        return on;
+    }
+
+    AudioFileTake take(session_);
+    const bool opened = take.Open(path, preset);
+    takeFile_.clear();
+    if (!opened) {
+        deferred_.ShowText(take.LastError(), kMessageError);
+        emit StateChanged();
+        return false;
+    }
+    // Between two slices the window shows the progress and the newest block, and may cancel.
+    constexpr int kSlice = 256; // about 25 ms of work: the window stays responsive
+    bool more = true;
+    while (more) {
+        more = take.Step(kSlice);
+        if (const NoteEvent* newest = take.Newest())
+            ShowNewest(*newest, newest);
+        if (more && progress != nullptr && !progress->Update(take.Fraction())) {
+            take.Cancel();
+            view_.ClearDisplays();
+            emit StateChanged();
+            return false;
+        }
+    }
+    take.Finish();
+    if (progress != nullptr)
+        progress->Update(1.0);
+    takeFile_ = path;
+    emit StateChanged();
+    return true;
+}
+
+void MainPanel::TogglePlayFilesInRealTime()
+{
+    programSettings_.SetPlayFilesInRealTime(!programSettings_.PlayFilesInRealTime());
+    programSettings_.Sync();
+}
+
+bool MainPanel::PlayFilesInRealTime() const
+{
+    return programSettings_.PlayFilesInRealTime();
+}
+
+void MainPanel::SetPitchMethod(int method)
+{
+    // A setting of the program, not of the preset, as the noise-robust mode.
+    programSettings_.SetPitchMethod(method);
+    programSettings_.Sync();
+    session_.SetPitchMethod(method);
 }
 
 // ---- What the converter's session hands on ---------------------------------------------

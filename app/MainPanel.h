@@ -53,6 +53,16 @@ struct PanelServices
     std::function<int(const std::vector<MixerBackend::Card>& cards)> chooseMixer;
 };
 
+// How an audio file converted as fast as it goes shows its progress (0..1); false cancels.
+class FileProgress
+{
+public:
+    virtual bool Update(double fraction) = 0;
+
+protected:
+    ~FileProgress() = default;
+};
+
 class MainPanel : public QObject, private ConverterSession::Owner
 {
     Q_OBJECT
@@ -88,6 +98,19 @@ public:
     // settings name, started without a shell and without waiting.
     void StartMixer(bool record);
 
+    // File > Open Audio File (or a file dropped on the panel): the file becomes the take, with
+    // the panel's settings, converted as fast as it goes (progress shown when given; cancelled,
+    // no take is left) or played in real time on the converter, as the program setting says. A
+    // converter that is on is turned off first, with a notice. False when the file cannot be
+    // read (the message has been shown) or the conversion was cancelled.
+    bool OpenAudioFile(const std::string& path, FileProgress* progress = nullptr);
+    // The audio file the current take came from; empty for a live take or none.
+    const std::string& TakeFile() const { return takeFile_; }
+    // Options > Play Audio Files in Real Time, and Options > Pitch Method: program settings.
+    void TogglePlayFilesInRealTime();
+    bool PlayFilesInRealTime() const;
+    void SetPitchMethod(int method);
+
     ConverterSession& Session() { return session_; }
     const ConverterSession& Session() const { return session_; }
     PanelControls& Controls() { return controls_; }
@@ -113,6 +136,7 @@ private:
     PanelServices services_;
     WindowCommands* window_ = nullptr;
     bool shutDown_ = false;
+    std::string takeFile_;
 
     ConverterSession session_;
     PanelControls controls_;

@@ -242,7 +242,7 @@ void PanelControls::ChooseInstrument(int program)
     session_.Output().SetProgram(program);
     TakeMidiSettings();
     if (ConverterEngine* engine = session_.Engine())
-        engine->SetInstrument(presets::kPanelMethod, presets::kPanelMethodParam);
+        engine->SetInstrument(session_.PitchMethod(), presets::kPanelMethodParam);
     ShowInstrumentName();
     Changed();
 }

@@ -61,21 +61,21 @@ constexpr CatalogueEntry kCatalogue[] = {
     {32839, QT_TRANSLATE_NOOP("Messages", "Highest effective note control lever")},
     {32846, QT_TRANSLATE_NOOP("Messages", "Toggle noise-robust mode for noisy rooms")},
     // The Tip of the Day: tip n is string 61210 + n, spelled as the program always spelled it.
-    {61211, QT_TRANSLATE_NOOP("Messages",
-                              "Silent input sound should show a uniform cepstrum across the "
-                              "frequency range. A skewed pattern or a curve with some notable peaks "
-                              "means a noise was induced to the input. NOISE REDUCTION enables "
-                              "Orvantis Cantalo to remove unwanted noise.")},
-    {61212, QT_TRANSLATE_NOOP("Messages",
-                              "Noise from a microphone, mixer, soundcard, or power may cause error "
-                              "in pitch detection. You can enhance the hit ratio in pitch detection "
-                              "by enabling NOISE REDUCTION even when you use low-cost microphone "
-                              "and/or soundcard.")},
-    {61213, QT_TRANSLATE_NOOP("Messages",
-                              "Captured noise print is used for noise removal. If you want to "
-                              "CAPTURE NOISE PRINT, click the button or press Ctrl+N in silence. You"
-                              " must re-capture noise print for another input device as every "
-                              "device has a different shape in its noise pattern.")},
+    {61211, QT_TRANSLATE_NOOP(
+                "Messages", "Silent input sound should show a uniform cepstrum across the "
+                            "frequency range. A skewed pattern or a curve with some notable peaks "
+                            "means a noise was induced to the input. NOISE REDUCTION enables "
+                            "Orvantis Cantalo to remove unwanted noise.")},
+    {61212, QT_TRANSLATE_NOOP(
+                "Messages", "Noise from a microphone, mixer, soundcard, or power may cause error "
+                            "in pitch detection. You can enhance the hit ratio in pitch detection "
+                            "by enabling NOISE REDUCTION even when you use low-cost microphone "
+                            "and/or soundcard.")},
+    {61213, QT_TRANSLATE_NOOP(
+                "Messages", "Captured noise print is used for noise removal. If you want to "
+                            "CAPTURE NOISE PRINT, click the button or press Ctrl+N in silence. You"
+                            " must re-capture noise print for another input device as every "
+                            "device has a different shape in its noise pattern.")},
     {61214, QT_TRANSLATE_NOOP("Messages",
                               "Without captured noise print, the LED is off, and hence, the noise "
                               "cannot be removed. Clicking the button or pressing the shortcut key "
@@ -86,10 +86,10 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "You can toggle the NOISE REDUCTION function by pressing the button "
                               "or a shortcut key 'N'. The yellow LED indicates Noise Reduction is "
                               "on, whereas the white button indicates off.")},
-    {61216, QT_TRANSLATE_NOOP("Messages",
-                              "You can select an input device as MIC by pressing 'Ctrl+M'. The MIC "
-                              "LED is red when it is selected. If not selected, you can select it on"
-                              " Record Control dialog activated by pressing 'Ctrl+R'.")},
+    {61216, QT_TRANSLATE_NOOP(
+                "Messages", "You can select an input device as MIC by pressing 'Ctrl+M'. The MIC "
+                            "LED is red when it is selected. If not selected, you can select it on"
+                            " Record Control dialog activated by pressing 'Ctrl+R'.")},
     {61217, QT_TRANSLATE_NOOP(
                 "Messages", "You can select an input device as LINE IN by pressing 'Ctrl+L'. The "
                             "LINE IN LED is red when it is selected. If not selected, you can "
@@ -244,9 +244,11 @@ constexpr CatalogueEntry kCatalogue[] = {
                               "The manual could not be opened: %1\nNo web browser opened it, or "
                               "the manual is not installed; open the file in a web browser, or "
                               "name its place under Help/Manual in %2.")},
-    {61407, QT_TRANSLATE_NOOP("Messages",
-                              "No web browser opened the page %1\nOpen the address in a web "
-                              "browser.")},
+    {61407,
+     QT_TRANSLATE_NOOP("Messages", "No web browser opened the page %1\nOpen the address in a web "
+                                   "browser.")},
+    {61408,
+     QT_TRANSLATE_NOOP("Messages", "The converter was turned off to read the audio file %1.")},
 };
 
 // Texts appended to a file error's prefix, by cause 1 to 14.

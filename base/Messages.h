@@ -62,6 +62,7 @@ constexpr int kNoMixer = 61404;            // "ERROR: CANNOT FIND MIXER   "
 constexpr int kMixerNotStarted = 61405;    // %1 the mixer's command line, %2 its setting, %3 file
 constexpr int kManualNotOpened = 61406;    // %1 the manual's place or "" when none was found
 constexpr int kPageNotOpened = 61407;      // %1 the page's address
+constexpr int kLiveInputStopped = 61408;   // %1 the audio file read instead
 constexpr int kTitle = 128;                // "Orvantis Cantalo"
 } // namespace strings
 

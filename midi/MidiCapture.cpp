@@ -31,6 +31,13 @@ MidiCapture::MidiCapture(MessagePresenter* messages) : messages_(messages) {}
 
 MidiCapture::~MidiCapture() = default;
 
+void MidiCapture::Discard()
+{
+    file_.reset();
+    captureAvailable_ = false;
+    capturedBytes_ = 0;
+}
+
 void MidiCapture::Start()
 {
     file_.reset();

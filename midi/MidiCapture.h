@@ -24,6 +24,8 @@ public:
 
     // A new anonymous temporary file; the previous one is closed (and so removed).
     void Start();
+    // Closes the file without a new one: nothing is captured or available until the next Start.
+    void Discard();
     // Appends the record of one sent message (status without channel); nothing without a file.
     void RecordMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     void AddSilentFrame();

@@ -4,6 +4,22 @@
 <context>
     <name>Dialogs</name>
     <message>
+        <source>Audio Files</source>
+        <translation>오디오 파일</translation>
+    </message>
+    <message>
+        <source>Open Audio File</source>
+        <translation>오디오 파일 열기</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Converting %1...</source>
+        <translation>%1 변환 중...</translation>
+    </message>
+    <message>
         <source>About Orvantis Cantalo</source>
         <translation>Orvantis Cantalo 정보</translation>
     </message>
@@ -146,6 +162,30 @@
 </context>
 <context>
     <name>Menus</name>
+    <message>
+        <source>P&amp;itch Method</source>
+        <translation>피치 방식(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Open Audio File...</source>
+        <translation>오디오 파일 열기(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Voice and Most Instruments</source>
+        <translation>목소리와 대부분의 악기(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Attacks (Plucked, Struck, Short Notes)</source>
+        <translation>어택 (뜯는 소리, 치는 소리, 짧은 음)(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Stiff Strings (Piano, Guitar)</source>
+        <translation>단단한 현 (피아노, 기타)(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Play Audio Files in Real &amp;Time</source>
+        <translation>오디오 파일을 실시간으로 재생(&amp;T)</translation>
+    </message>
     <message>
         <source>&amp;File</source>
         <translation>파일(&amp;F)</translation>
@@ -349,6 +389,10 @@
 </context>
 <context>
     <name>Messages</name>
+    <message>
+        <source>The converter was turned off to read the audio file %1.</source>
+        <translation>오디오 파일 %1을(를) 읽기 위해 변환기를 껐습니다.</translation>
+    </message>
     <message>
         <source>Orvantis Cantalo</source>
         <translation>Orvantis Cantalo</translation>

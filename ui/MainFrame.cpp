@@ -4,13 +4,18 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QWindow>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/Commands.h"
 #include "app/HelpPages.h"
@@ -42,6 +47,7 @@ MainFrame::MainFrame(MessagePresenter& messages, AppSettings& settings, PanelSer
         boxes_->SetOwner(this);
     panel_ = new MainPanelWidget(messages, settings, std::move(services), this);
     setCentralWidget(panel_);
+    setAcceptDrops(true);
     panel_->Panel().SetWindow(this);
     menus_ = new CommandMenus(*this, [this](int command) { RunCommand(command); });
 
@@ -179,6 +185,78 @@ void MainFrame::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
+void MainFrame::OpenAudioFile()
+{
+    const QString filter =
+        QCoreApplication::translate("Dialogs", "Audio Files") +
+        QStringLiteral(" (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.au *.caf *.w64)");
+    const QString path = QFileDialog::getOpenFileName(
+        this, QCoreApplication::translate("Dialogs", "Open Audio File"), QString(),
+        filter + QStringLiteral(";;") + QCoreApplication::translate("Dialogs", "All Files (*)"));
+    QDir::setCurrent(startDirectory_);
+    if (!path.isEmpty())
+        OpenAudioPath(path);
+}
+
+namespace {
+
+// The progress of a file converted as fast as it goes, in a box with Cancel over the window.
+class ProgressBox final : public FileProgress
+{
+public:
+    ProgressBox(QWidget* owner, const QString& path)
+        : box_(QCoreApplication::translate("Dialogs", "Converting %1...")
+                   .arg(QFileInfo(path).fileName()),
+               QCoreApplication::translate("Dialogs", "Cancel"), 0, kSteps, owner)
+    {
+        box_.setWindowTitle(QString::fromStdString(StringText(strings::kTitle)));
+        box_.setWindowModality(Qt::WindowModal);
+        box_.setMinimumDuration(400);
+        box_.setAutoClose(false);
+        box_.setAutoReset(false);
+    }
+
+    bool Update(double fraction) override
+    {
+        box_.setValue(static_cast<int>(fraction * kSteps));
+        QCoreApplication::processEvents();
+        return !box_.wasCanceled();
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    QProgressDialog box_;
+};
+
+} // namespace
+
+bool MainFrame::OpenAudioPath(const QString& path)
+{
+    MainPanel& panel = panel_->Panel();
+    ProgressBox progress(this, path);
+    const bool opened = panel.OpenAudioFile(path.toStdString(), &progress);
+    Refresh();
+    return opened;
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.constFirst().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the conversion's progress box runs an event loop of its own.
+    const QString path = urls.constFirst().toLocalFile();
+    QTimer::singleShot(0, this, [this, path] { OpenAudioPath(path); });
+}
+
 void MainFrame::Export()
 {
     ConverterSession& session = panel_->Panel().Session();
@@ -191,6 +269,12 @@ void MainFrame::Export()
     const QString score = QCoreApplication::translate("Dialogs", "MIDI Files as a score (*.mid)");
     dialog.setNameFilters({played, score});
     dialog.setDefaultSuffix("mid");
+    // A take from an audio file offers the file's name, beside it.
+    if (const std::string& source = panel_->Panel().TakeFile(); !source.empty()) {
+        const QFileInfo audio(QString::fromStdString(source));
+        dialog.setDirectory(audio.absolutePath());
+        dialog.selectFile(audio.completeBaseName() + QStringLiteral(".mid"));
+    }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     // Until the file is written or the user gives up; a failure has shown its message.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

@@ -39,6 +39,11 @@ public:
     // file is written or the user cancels.
     void Export() override;
     void Exit() override { close(); }
+    // File > Open Audio File: the file chosen in a dialog becomes the take (see OpenAudioPath).
+    void OpenAudioFile() override;
+    // An audio file opened or dropped on the window: converted with a progress box that can
+    // cancel, or played in real time, as Options > Play Audio Files in Real Time says.
+    bool OpenAudioPath(const QString& path);
     // The manual, and the site's pages; nothing happens without them or a browser.
     void OpenHelp() override;
     void OpenOnlinePage(int command) override;
@@ -62,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -32,6 +32,7 @@ struct Expected
 
 // In the order the menus show them.
 const std::vector<Expected> kItems = {
+    {Menu::kFile, "&Open Audio File...", "Ctrl+O", kOpenAudioFile, false, false},
     {Menu::kFile, "&Export MIDI file...", "Ctrl+E", kExport, false, false},
     {Menu::kFile, "E&xit", "", kExit, true, false},
     {Menu::kControl, "&MIDI Out", "M", kMidiOut, false, true},
@@ -54,6 +55,11 @@ const std::vector<Expected> kItems = {
     {Menu::kHalfNote, "&Auto Change", "A", kAutoHalfNote, false, true},
     {Menu::kHalfNote, "Flat (&b) always", "b", kFlatAlways, false, true},
     {Menu::kHalfNote, "Sharp (&#) always", "#", kSharpAlways, false, true},
+    {Menu::kPitchMethod, "&Voice and Most Instruments", "", kFirstPitchMethod, false, true},
+    {Menu::kPitchMethod, "&Attacks (Plucked, Struck, Short Notes)", "", kFirstPitchMethod + 1,
+     false, true},
+    {Menu::kPitchMethod, "&Stiff Strings (Piano, Guitar)", "", kLastPitchMethod, false, true},
+    {Menu::kOptions, "Play Audio Files in Real &Time", "", kPlayFilesInRealTime, false, true},
     {Menu::kOptions, "&Pitch Bend Effect", "P", kPitchBendEffect, true, true},
     {Menu::kOptions, "&Volume Change Effect", "V", kVolumeEffect, false, true},
     {Menu::kOptions, "B&rightness Effect", "R", kBrightnessEffect, false, true},
@@ -95,6 +101,7 @@ const std::vector<std::pair<QKeyCombination, int>> kKeys = {
     {Qt::CTRL | Qt::Key_M, kMicrophone},
     {Qt::Key_N, kNoiseReduction},
     {Qt::CTRL | Qt::Key_N, kCaptureNoisePrint},
+    {Qt::CTRL | Qt::Key_O, kOpenAudioFile},
     {Qt::Key_O, kTurnOn},
     {Qt::Key_P, kPitchBendEffect},
     {Qt::Key_R, kBrightnessEffect},
@@ -120,6 +127,7 @@ TEST(CommandTable, HoldsTheMenusItemsInOrderWithTheirTextsAndMarks)
         {Menu::kOptions, Menu::kNone},
         {Menu::kNoteSyllables, Menu::kOptions},
         {Menu::kHalfNote, Menu::kOptions},
+        {Menu::kPitchMethod, Menu::kOptions},
         {Menu::kInput, Menu::kNone},
         {Menu::kHelp, Menu::kNone},
     };

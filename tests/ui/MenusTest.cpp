@@ -334,7 +334,7 @@ private slots:
         };
         for (QAction* title : titles)
             walk(title->menu());
-        QCOMPARE(items, 42);
+        QCOMPARE(items, 47);
         QCOMPARE(int(commands.size()), items);
         const QAction* mixer = window.Menus().MenuAction(commands::kVolumeControl);
         QCOMPARE(mixer->text(), QString("&Volume Control...\tCtrl+V"));

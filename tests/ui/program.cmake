@@ -78,3 +78,14 @@ set_tests_properties(ui_language_tests PROPERTIES TIMEOUT 60
 add_test(NAME ui_language_korean_system_tests COMMAND ui_language_tests)
 set_tests_properties(ui_language_korean_system_tests PROPERTIES TIMEOUT 60
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ko_KR.UTF-8;LANG=ko_KR.UTF-8;ORC_PANEL_PICTURES=${CMAKE_CURRENT_BINARY_DIR}/panel-pictures-korean-system")
+
+# Audio files opened in the window, both ways, against orcantalo-convert's take.
+add_executable(ui_audio_files_tests AudioFilesTest.cpp)
+set_target_properties(ui_audio_files_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(ui_audio_files_tests PRIVATE orc_ui orc_test_support Qt6::Test
+    PkgConfig::ENGINE_TEST_SNDFILE)
+target_compile_definitions(ui_audio_files_tests PRIVATE
+    ORC_CONVERT_PATH="$<TARGET_FILE:orcantalo-convert>")
+add_dependencies(ui_audio_files_tests orcantalo-convert)
+add_test(NAME ui_audio_files_tests COMMAND ui_audio_files_tests)
+set_tests_properties(ui_audio_files_tests PROPERTIES TIMEOUT 90 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,133 @@
+#include "app/AudioFileTake.h"
+
+#include <algorithm>
+
+#include "app/ConverterSession.h"
+#include "app/PresetSettings.h"
+#include "audio/CaptureSource.h"
+#include "base/Messages.h"
+#include "midi/ScoreExporter.h"
+
+namespace cantalo {
+
+namespace {
+
+constexpr unsigned kBlock = ConverterEngine::kBlockSize;
+
+// The engine is built on a sound input; this take hands it the blocks itself, so its input is
+// one that never starts.
+class PushedBlocks final : public CaptureSource
+{
+public:
+    bool FindInput() override { return true; }
+    bool CreateCapture() override { return true; }
+    bool CreateBuffer(const CaptureRing&) override { return true; }
+    bool Start() override { return false; }
+    bool GetCurrentPosition(unsigned& position) override
+    {
+        position = 0;
+        return true;
+    }
+    void Release() override {}
+    std::string LastError() const override { return "the blocks are handed on by the caller"; }
+};
+
+} // namespace
+
+AudioFileTake::AudioFileTake(ConverterSession& session)
+    : session_(session), output_(nullptr, &session.Capture(), nullptr), block_(kBlock)
+{}
+
+AudioFileTake::~AudioFileTake() = default;
+
+bool AudioFileTake::Open(const std::string& path, const Preset& preset)
+{
+    if (!reader_.Open(path)) {
+        lastError_ = reader_.LastError();
+        return false;
+    }
+    if (reader_.TotalFrames() >= 0 && reader_.TotalFrames() < kBlock) {
+        lastError_ = TooShort(path);
+        return false;
+    }
+    totalBlocks_ = reader_.TotalFrames() >= 0 ? reader_.TotalFrames() / kBlock : -1;
+    engine_ = CreateConverterEngine(this, std::make_unique<PushedBlocks>());
+    if (!engine_) {
+        if (lastError_.empty())
+            lastError_ = StringText(strings::kTitle) + ": the converter could not be made";
+        return false;
+    }
+    // As a run of the converter starts: the settings in the order a start applies them.
+    const ConverterSettings s = session_.RunSettings(preset);
+    engine_->SetLevels(s.minLevel, s.onsetLevel, s.maxLevel);
+    engine_->SetInstrument(s.method, s.methodParam);
+    engine_->SetNoteRange(s.lowNote, s.highNote);
+    engine_->SetPitchBendRange(s.bendRange);
+    engine_->SetCalibration(s.calibration);
+    engine_->SetOnsetControl(s.onsetControl);
+    engine_->SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind);
+    engine_->SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100, s.noiseLevel11025,
+                       s.noiseLevel44100);
+    engine_->SetNoiseRobust(session_.NoiseRobust());
+
+    // The MIDI side as a run starts it, with no device: the take records what would be played.
+    const MidiOutput::Settings midi = presets::ToMidiSettings(preset);
+    output_.TakeSettings(midi);
+    midiOut_ = midi.midiOutEnabled;
+    session_.BeginTake(midi.program);
+    if (midiOut_)
+        output_.OpenDevice();
+    return true;
+}
+
+std::string AudioFileTake::TooShort(const std::string& path)
+{
+    return path + " is shorter than one block (" + std::to_string(kBlock) +
+           " samples at 44100 Hz): there is no sound to convert";
+}
+
+bool AudioFileTake::Step(int blocks)
+{
+    if (!engine_)
+        return false;
+    for (int i = 0; i < blocks; ++i) {
+        if (!reader_.NextBlock(block_.data(), kBlock))
+            return false;
+        engine_->ProcessBlocks(block_.data(), kBlock);
+    }
+    return true;
+}
+
+double AudioFileTake::Fraction() const
+{
+    if (totalBlocks_ <= 0)
+        return 0.0;
+    return std::min(1.0, static_cast<double>(blocksDone_) / static_cast<double>(totalBlocks_));
+}
+
+void AudioFileTake::Finish()
+{
+    if (midiOut_)
+        output_.Silence();
+}
+
+void AudioFileTake::Cancel()
+{
+    session_.Capture().Discard();
+    session_.Score().Clear();
+}
+
+void AudioFileTake::OnNote(const NoteEvent& report)
+{
+    ++blocksDone_;
+    output_.ApplyEvent(report);
+    session_.Score().Record(score::KeepRecord(report));
+    newest_ = report;
+}
+
+void AudioFileTake::OnConverterError(int code)
+{
+    lastError_ = StringText(ConverterErrorString(code));
+}
+
+} // namespace cantalo

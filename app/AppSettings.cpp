@@ -14,6 +14,7 @@ constexpr const char* kTipNumberKey = "Tips/Number";
 constexpr const char* kNoiseRobustKey = "Settings/NoiseRobust";
 constexpr const char* kPitchMethodKey = "Settings/PitchMethod";
 constexpr const char* kRealTimeFilesKey = "Settings/PlayFilesInRealTime";
+constexpr const char* kRecentFilesKey = "Files/Recent";
 
 } // namespace
 
@@ -117,6 +118,21 @@ bool AppSettings::PlayFilesInRealTime() const
 void AppSettings::SetPlayFilesInRealTime(bool on)
 {
     SetInt(kRealTimeFilesKey, on ? 1 : 0);
+}
+
+QStringList AppSettings::RecentFiles() const
+{
+    QStringList files = store_->value(kRecentFilesKey).toStringList();
+    files.removeAll(QString());
+    return files.mid(0, kRecentFiles);
+}
+
+void AppSettings::AddRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    store_->setValue(kRecentFilesKey, files.mid(0, kRecentFiles));
 }
 
 QString AppSettings::PlaybackMixer() const

@@ -7,6 +7,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,6 +44,10 @@ public:
     // they go ("Settings" / "PlayFilesInRealTime", off by default).
     bool PlayFilesInRealTime() const;
     void SetPlayFilesInRealTime(bool on);
+    // The audio files opened last, the latest first, at most kRecentFiles ("Files" / "Recent").
+    static constexpr int kRecentFiles = 8;
+    QStringList RecentFiles() const;
+    void AddRecentFile(const QString& path);
 
     // The desktop's mixer program on its playback and its recording side, as command lines
     // ("Mixer" / "Playback", "Mixer" / "Record"; pavucontrol's tabs by default).

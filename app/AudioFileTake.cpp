@@ -74,7 +74,7 @@ bool AudioFileTake::Open(const std::string& path, const Preset& preset)
     const MidiOutput::Settings midi = presets::ToMidiSettings(preset);
     output_.TakeSettings(midi);
     midiOut_ = midi.midiOutEnabled;
-    session_.BeginTake(midi.program);
+    session_.BeginFileTake(midi.program);
     if (midiOut_)
         output_.OpenDevice();
     return true;

@@ -288,14 +288,14 @@ const Command kCommands[] = {
 const CommandRange kInstruments = {
     kFirstInstrument,
     kFirstInstrument + gm::kPrograms - 1,
-    [](MainPanel& p, int program) { p.Controls().ChooseInstrument(program); },
+    [](MainPanel& p, WindowCommands*, int program) { p.Controls().ChooseInstrument(program); },
     [](const MainPanel& p, int program) { return p.Controls().Current().program == program; },
 };
 
 const CommandRange kPresetMenu = {
     kFirstPreset,
     kLastPreset,
-    [](MainPanel& p, int index) {
+    [](MainPanel& p, WindowCommands*, int index) {
         const QStringList& names = p.PresetFiles().Names();
         if (index < names.size())
             p.PresetFiles().Load(names[index]);
@@ -305,6 +305,19 @@ const CommandRange kPresetMenu = {
         return index < names.size() && names[index] == p.PresetFiles().CurrentName();
     },
 };
+
+const CommandRange kRecentFiles = {
+    kFirstRecentFile,
+    kLastRecentFile,
+    [](MainPanel& p, WindowCommands* window, int index) {
+        const QStringList files = p.RecentFiles();
+        if (window != nullptr && index < files.size())
+            window->OpenAudioFileAt(files[index].toStdString());
+    },
+    [](const MainPanel&, int) { return false; },
+};
+
+constexpr const CommandRange* kRanges[] = {&kInstruments, &kPresetMenu, &kRecentFiles};
 
 } // namespace
 
@@ -335,11 +348,16 @@ const CommandRange& Presets()
     return kPresetMenu;
 }
 
+const CommandRange& RecentFiles()
+{
+    return kRecentFiles;
+}
+
 bool Run(int number, MainPanel& panel, WindowCommands* window)
 {
-    for (const CommandRange* range : {&kInstruments, &kPresetMenu}) {
+    for (const CommandRange* range : kRanges) {
         if (range->Holds(number)) {
-            range->run(panel, number - range->first);
+            range->run(panel, window, number - range->first);
             return true;
         }
     }
@@ -358,7 +376,7 @@ bool IsEnabled(int number, const MainPanel& panel)
 
 bool IsChecked(int number, const MainPanel& panel)
 {
-    for (const CommandRange* range : {&kInstruments, &kPresetMenu})
+    for (const CommandRange* range : kRanges)
         if (range->Holds(number))
             return range->checked(panel, number - range->first);
     const Command* command = Find(number);

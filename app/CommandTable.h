@@ -10,6 +10,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 namespace cantalo {
 
@@ -20,6 +21,8 @@ class WindowCommands
 {
 public:
     virtual void OpenAudioFile() = 0;
+    // The audio file at `path`, as File > Open Audio File opens the one chosen.
+    virtual void OpenAudioFileAt(const std::string& path) = 0;
     virtual void Export() = 0;
     virtual void Exit() = 0;
     virtual void OpenHelp() = 0;
@@ -80,7 +83,7 @@ struct CommandRange
 {
     int first;
     int last;
-    void (*run)(MainPanel& panel, int index);
+    void (*run)(MainPanel& panel, WindowCommands* window, int index);
     bool (*checked)(const MainPanel& panel, int index);
 
     bool Holds(int number) const { return number >= first && number <= last; }
@@ -95,8 +98,10 @@ std::span<const Command> Table();
 // The row of a number, or null.
 const Command* Find(int number);
 // The instrument menu: programs 0 .. 127. The preset menu: the preset folder's names in order.
+// The recent audio files of the File menu, the latest first.
 const CommandRange& Instruments();
 const CommandRange& Presets();
+const CommandRange& RecentFiles();
 
 // Runs a command; false when the number is none of the table's or its ranges'.
 bool Run(int number, MainPanel& panel, WindowCommands* window);

@@ -135,6 +135,12 @@ ConverterSettings ConverterSession::RunSettings(const Preset& preset) const
     return settings;
 }
 
+void ConverterSession::BeginFileTake(int program)
+{
+    run_.fetch_add(1, std::memory_order_acq_rel);
+    BeginTake(program);
+}
+
 void ConverterSession::BeginTake(int program)
 {
     capture_.Start();

@@ -80,8 +80,11 @@ public:
     // The converter's settings for a run: the preset's, with the pitch method.
     ConverterSettings RunSettings(const Preset& preset) const;
     // A new take begins: the capture and the score start again, the file's beginning names the
-    // program. Each run does this; so does a file converted beside the converter.
+    // program. Each run does this.
     void BeginTake(int program);
+    // A take converted from a file while the converter is off: as BeginTake, and what is still
+    // on its way from the last run (its capture thread's own stop notice) is dropped.
+    void BeginFileTake(int program);
     ScoreExporter& Score() { return score_; }
     // Closing: the converter stops and nothing turns it on again.
     void Shutdown();

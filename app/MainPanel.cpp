@@ -150,6 +150,8 @@ bool MainPanel::OpenAudioFile(const std::string& path, FileProgress* progress)
         deferred_.ShowText(FormatText(strings::kLiveInputStopped, {path}), kMessageNotice);
     }
     const Preset& preset = controls_.Current();
+    programSettings_.AddRecentFile(QString::fromStdString(path));
+    programSettings_.Sync();
     if (programSettings_.PlayFilesInRealTime()) {
         const bool on = session_.TurnOnWithFile(preset, path);
         takeFile_ = on ? path : std::string();

@@ -107,6 +107,8 @@ public:
     // The audio file the current take came from; empty for a live take or none.
     const std::string& TakeFile() const { return takeFile_; }
     // Options > Play Audio Files in Real Time, and Options > Pitch Method: program settings.
+    // The audio files opened last, for the File menu, the latest first.
+    QStringList RecentFiles() const { return programSettings_.RecentFiles(); }
     void TogglePlayFilesInRealTime();
     bool PlayFilesInRealTime() const;
     void SetPitchMethod(int method);

@@ -36,6 +36,7 @@ void MidiCapture::Discard()
     file_.reset();
     captureAvailable_ = false;
     capturedBytes_ = 0;
+    silentFrames_ = 0;
 }
 
 void MidiCapture::Start()

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -160,8 +161,48 @@ QMenu* CommandMenus::PresetMenu(const MainPanel& panel)
     return presets_;
 }
 
+void CommandMenus::ShowRecentFiles(const MainPanel& panel)
+{
+    QAction* exit = MenuAction(commands::kExit);
+    QMenu* file = exit != nullptr ? qobject_cast<QMenu*>(exit->parent()) : nullptr;
+    if (file == nullptr)
+        return;
+    const QStringList files = panel.RecentFiles();
+    if (files == recentShown_)
+        return;
+    recentShown_ = files;
+    // The old items may be the one being triggered now: they go from the event loop.
+    for (QAction* action : recent_) {
+        file->removeAction(action);
+        action->deleteLater();
+    }
+    recent_.clear();
+    if (files.isEmpty())
+        return;
+    // Above the separator that comes before Exit, with a separator of their own.
+    const QList<QAction*> actions = file->actions();
+    const qsizetype at = actions.indexOf(exit);
+    QAction* before = at > 0 && actions[at - 1]->isSeparator() ? actions[at - 1] : exit;
+    const CommandRange& range = commands::RecentFiles();
+    for (qsizetype i = 0; i < files.size() && i <= range.last - range.first; ++i) {
+        const int command = range.first + static_cast<int>(i);
+        const QString name = QFileInfo(files[i]).fileName().replace('&', "&&");
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), file);
+        action->setData(command);
+        action->setToolTip(files[i]);
+        connect(action, &QAction::triggered, this, [this, command] { run_(command); });
+        file->insertAction(before, action);
+        recent_.push_back(action);
+    }
+    auto* separator = new QAction(file);
+    separator->setSeparator(true);
+    file->insertAction(recent_.front(), separator);
+    recent_.push_back(separator);
+}
+
 void CommandMenus::Refresh(const MainPanel& panel)
 {
+    ShowRecentFiles(panel);
     for (const auto& [command, action] : items_) {
         action->setEnabled(panel.IsCommandEnabled(command));
         if (action->isCheckable())

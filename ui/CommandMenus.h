@@ -7,6 +7,7 @@
 // disabled command's key does nothing either.
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -40,7 +41,10 @@ public:
     QMenu* PresetMenu(const MainPanel& panel);
 
     // Enabled and checked states from the panel.
+    // Also lists the recent audio files in the File menu, above Exit.
     void Refresh(const MainPanel& panel);
+    // The File menu's recent-file items, the latest first.
+    const std::vector<QAction*>& RecentFileActions() const { return recent_; }
     // Every menu title and item text again, in the interface language now installed.
     void Translate();
 
@@ -68,6 +72,9 @@ private:
     std::vector<std::pair<QAction*, Item>> texts_;
     QMenu* instruments_ = nullptr;
     QMenu* presets_ = nullptr;
+    std::vector<QAction*> recent_; // with the separator above them last
+    QStringList recentShown_;
+    void ShowRecentFiles(const MainPanel& panel);
 };
 
 } // namespace cantalo::ui

@@ -44,6 +44,10 @@ public:
     // An audio file opened or dropped on the window: converted with a progress box that can
     // cancel, or played in real time, as Options > Play Audio Files in Real Time says.
     bool OpenAudioPath(const QString& path);
+    void OpenAudioFileAt(const std::string& path) override
+    {
+        OpenAudioPath(QString::fromStdString(path));
+    }
     // The manual, and the site's pages; nothing happens without them or a browser.
     void OpenHelp() override;
     void OpenOnlinePage(int command) override;

@@ -53,6 +53,19 @@ TEST_F(CaptureStore, NoteAfterTenSilentFramesIsPrecededByTheirDelta)
     EXPECT_TRUE(messages_.shown.empty());
 }
 
+TEST_F(CaptureStore, DiscardLeavesNothingAvailableNorPending)
+{
+    capture_.Start();
+    capture_.RecordMessage(0x90, 60, 127);
+    Silent(7);
+    capture_.Discard();
+    EXPECT_FALSE(capture_.CaptureAvailable());
+    EXPECT_EQ(capture_.SilentFrames(), 0u);
+    capture_.Start();
+    capture_.RecordMessage(0x90, 64, 127);
+    EXPECT_EQ(Captured(), (Bytes{0x90, 64, 127, 0x00}));
+}
+
 TEST_F(CaptureStore, LongSilenceIsWrittenAsBlocksThenTheRest)
 {
     capture_.Start();

@@ -21,6 +21,7 @@
 #include "tests/support/SoundFile.h"
 #include "tests/support/StandardMidiFile.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "ui/CommandMenus.h"
 #include "ui/MainFrame.h"
 #include "ui/MainPanelWidget.h"
 
@@ -45,12 +46,14 @@ struct Window : test::PanelStandIns
 };
 
 // A short melody of tones rich in partials, with rests between the notes.
-std::filesystem::path WriteMelody(const std::filesystem::path& folder)
+std::filesystem::path WriteMelody(const std::filesystem::path& folder, int times = 1)
 {
     constexpr int kRate = 44100;
     std::vector<short> samples;
     double phase = 0.0;
-    for (const int note : {60, 64, 67, 72, 67, 64}) {
+    constexpr int kNotes[] = {60, 64, 67, 72, 67, 64};
+    for (int i = 0; i < 6 * times; ++i) {
+        const int note = kNotes[i % 6];
         const double hz = 440.0 * std::pow(2.0, (note - 69) / 12.0);
         for (int i = 0; i < kRate * 2 / 5; ++i) {
             phase += 2.0 * M_PI * hz / kRate;
@@ -135,6 +138,20 @@ private slots:
         QVERIFY(panel.Session().ExportTo(mid.string()));
         QCOMPARE(FileBytes(mid), expected);
         QVERIFY(window.messages.shown.empty());
+
+        // The File menu lists it above Exit; choosing it opens it again, after a live take whose
+        // capture thread's late stop notice must not reach the file's take.
+        panel.RunCommand(commands::kTurnOn);
+        panel.RunCommand(commands::kTurnOff);
+        QVERIFY(panel.TakeFile().empty());
+        const auto& recent = window.frame->Menus().RecentFileActions();
+        QCOMPARE(int(recent.size()), 2); // the item and its separator
+        QCOMPARE(recent[0]->text(), QString("&1 melody.wav"));
+        QCOMPARE(recent[0]->toolTip(), QString::fromStdString(wav.string()));
+        recent[0]->trigger();
+        QCOMPARE(panel.TakeFile(), wav.string());
+        QVERIFY(panel.Session().ExportTo(mid.string()));
+        QCOMPARE(FileBytes(mid), expected);
     }
 
     void aFilePlayedInRealTimeGivesTheSameNotesAndEndsByItself()
@@ -165,7 +182,8 @@ private slots:
 
     void aCancelledConversionLeavesNothingToExport()
     {
-        const auto wav = WriteMelody(folder_.Path());
+        // Long enough to take more than one slice of work.
+        const auto wav = WriteMelody(folder_.Path(), 8);
         test::StartedPanel started(folder_);
         MainPanel& panel = *started.panel;
         // A take there before: the file's conversion replaces it, so a cancel leaves none.

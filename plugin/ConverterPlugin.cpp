@@ -53,6 +53,43 @@ bool On(float value)
     return value > 0.5f;
 }
 
+// libsoxr's high quality on one thread, with its transforms kept small: it holds back and
+// releases its output in steps of its transform's size, and the note's timing wavers by as
+// much (at most about 370 samples so, 840 with its larger default transforms).
+soxr_t NewResampler(double rate)
+{
+    soxr_error_t error = nullptr;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    runtime.log2_min_dft_size = 8;
+    runtime.log2_large_dft_size = 8;
+    soxr_t resampler = soxr_create(rate, kEngineRate, 1, &error, &io, &quality, &runtime);
+    if (error && resampler) {
+        soxr_delete(resampler);
+        return nullptr;
+    }
+    return resampler;
+}
+
+// How far, on average, the output lags the input in samples at the engine's rate: half a
+// second of silence in small host buffers through a resampler like the one that runs.
+double MeanDelay(soxr_t resampler, float* out, std::uint32_t capacity)
+{
+    constexpr std::uint32_t kFrames = 64;
+    const float silence[kFrames] = {};
+    double sum = 0.0;
+    int count = 0;
+    for (double fed = 0.0; fed < kEngineRate / 2; fed += kFrames) {
+        std::size_t used = 0;
+        std::size_t made = 0;
+        soxr_process(resampler, silence, kFrames, &used, out, capacity, &made);
+        sum += soxr_delay(resampler);
+        ++count;
+    }
+    return sum / count;
+}
+
 } // namespace
 
 ConverterPlugin::ConverterPlugin(double sampleRate, const LV2_URID_Map* map)
@@ -90,18 +127,18 @@ bool ConverterPlugin::CreateResampler()
     // Reporting a note takes one whole block at the engine's rate.
     double delay = ConverterEngine::kBlockSize;
     if (rate_ != kEngineRate) {
-        soxr_error_t error = nullptr;
-        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-        resampler_ = soxr_create(rate_, kEngineRate, 1, &error, &io, &quality, nullptr);
-        if (error || !resampler_)
-            return false;
+        resampler_ = NewResampler(rate_);
+        soxr_t twin = NewResampler(rate_);
         resampledCapacity_ =
             static_cast<std::uint32_t>(std::ceil(kChunkFrames * kEngineRate / rate_)) + 64;
         resampled_.reset(new (std::nothrow) float[resampledCapacity_]);
-        if (!resampled_)
+        if (!resampler_ || !twin || !resampled_) {
+            if (twin)
+                soxr_delete(twin);
             return false;
-        delay += soxr_delay(resampler_);
+        }
+        delay += MeanDelay(twin, resampled_.get(), resampledCapacity_);
+        soxr_delete(twin);
     }
     latency_ = static_cast<float>(delay * rate_ / kEngineRate);
     return true;

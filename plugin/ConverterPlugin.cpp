@@ -16,6 +16,8 @@ constexpr double kEngineRate = ConverterEngine::kBaseRate;
 // Host frames resampled and pushed at a time, so that the resampler's output fits a buffer
 // sized once.
 constexpr std::uint32_t kChunkFrames = 1024;
+// More than the resampler ever holds back (about 370 samples at the engine's rate).
+constexpr std::uint32_t kHeldBack = 2048;
 constexpr double kMethodParam = 0.00025; // method 2's partial stretch, as the panel sets it
 // A level lever's step: 220 level units over the meter's 111 rows.
 constexpr double kLevelPerRow = -1.981981981981982;
@@ -130,7 +132,7 @@ bool ConverterPlugin::CreateResampler()
         resampler_ = NewResampler(rate_);
         soxr_t twin = NewResampler(rate_);
         resampledCapacity_ =
-            static_cast<std::uint32_t>(std::ceil(kChunkFrames * kEngineRate / rate_)) + 64;
+            static_cast<std::uint32_t>(std::ceil(kChunkFrames * kEngineRate / rate_)) + kHeldBack;
         resampled_.reset(new (std::nothrow) float[resampledCapacity_]);
         if (!resampler_ || !twin || !resampled_) {
             if (twin)
@@ -236,21 +238,28 @@ void ConverterPlugin::Run(std::uint32_t frames)
     const auto* in = static_cast<const float*>(ports_[kAudioIn]);
     if (!in)
         return;
-    for (std::uint32_t start = 0; start < frames; start += kChunkFrames) {
-        chunkStart_ = start;
-        chunkFrames_ = std::min(kChunkFrames, frames - start);
-        if (!resampler_) {
-            pushed_ = chunkFrames_;
-            input_->Push(in + start, chunkFrames_);
-            continue;
-        }
+    if (!resampler_) {
+        chunkStart_ = 0;
+        chunkFrames_ = pushed_ = frames;
+        input_->Push(in, frames);
+        return;
+    }
+    std::uint32_t start = 0;
+    while (start < frames) {
+        // The output buffer has room for all a chunk gives and all the resampler holds back, so
+        // it takes the whole chunk; what it would not take goes round again.
         std::size_t used = 0;
         std::size_t made = 0;
-        soxr_process(resampler_, in + start, chunkFrames_, &used, resampled_.get(),
-                     resampledCapacity_, &made);
+        soxr_process(resampler_, in + start, std::min(kChunkFrames, frames - start), &used,
+                     resampled_.get(), resampledCapacity_, &made);
+        chunkStart_ = start;
+        chunkFrames_ = static_cast<std::uint32_t>(used);
         pushed_ = static_cast<std::uint32_t>(made);
         if (made > 0)
             input_->Push(resampled_.get(), pushed_);
+        if (used == 0)
+            break;
+        start += chunkFrames_;
     }
 }
 

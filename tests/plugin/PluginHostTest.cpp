@@ -136,12 +136,19 @@ TEST_P(PluginHost, PlaysTheConvertToolsNotesInUnevenBuffers)
 
     ASSERT_EQ(expected.size(), 6u) << "the melody has six notes";
     ASSERT_EQ(played.size(), expected.size());
-    // At 44100 Hz on the block's last sample, as the tool sends it; else the resamplers'
-    // delays may differ by up to what the plugin reports.
-    const double tolerance = rate == 44100 ? 1e-9 : latency;
+    // At 44100 Hz on the block's last sample, as the tool sends it. At other rates later by
+    // what the resampler holds back at that moment: on average the delay it adds to the
+    // reported latency, at most about half as much again.
+    const double held = latency - kBlockSeconds;
     for (std::size_t i = 0; i < played.size(); ++i) {
         EXPECT_EQ(played[i].note, expected[i].note) << "note " << i;
-        EXPECT_NEAR(played[i].seconds, expected[i].seconds, tolerance) << "note " << i;
+        const double late = played[i].seconds - expected[i].seconds;
+        if (rate == 44100) {
+            EXPECT_NEAR(late, 0.0, 1e-9) << "note " << i;
+        } else {
+            EXPECT_GE(late, 0.0) << "note " << i;
+            EXPECT_LE(late, 2.0 * held) << "note " << i;
+        }
     }
 }
 

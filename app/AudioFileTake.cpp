@@ -4,7 +4,6 @@
 
 #include "app/ConverterSession.h"
 #include "app/PresetSettings.h"
-#include "audio/CaptureSource.h"
 #include "base/Messages.h"
 #include "midi/ScoreExporter.h"
 
@@ -13,24 +12,6 @@ namespace cantalo {
 namespace {
 
 constexpr unsigned kBlock = ConverterEngine::kBlockSize;
-
-// The engine is built on a sound input; this take hands it the blocks itself, so its input is
-// one that never starts.
-class PushedBlocks final : public CaptureSource
-{
-public:
-    bool FindInput() override { return true; }
-    bool CreateCapture() override { return true; }
-    bool CreateBuffer(const CaptureRing&) override { return true; }
-    bool Start() override { return false; }
-    bool GetCurrentPosition(unsigned& position) override
-    {
-        position = 0;
-        return true;
-    }
-    void Release() override {}
-    std::string LastError() const override { return "the blocks are handed on by the caller"; }
-};
 
 } // namespace
 
@@ -51,24 +32,25 @@ bool AudioFileTake::Open(const std::string& path, const Preset& preset)
         return false;
     }
     totalBlocks_ = reader_.TotalFrames() >= 0 ? reader_.TotalFrames() / kBlock : -1;
-    engine_ = CreateConverterEngine(this, std::make_unique<PushedBlocks>());
-    if (!engine_) {
+    input_ = PushedInput::Create(this);
+    if (!input_) {
         if (lastError_.empty())
             lastError_ = StringText(strings::kTitle) + ": the converter could not be made";
         return false;
     }
     // As a run of the converter starts: the settings in the order a start applies them.
     const ConverterSettings s = session_.RunSettings(preset);
-    engine_->SetLevels(s.minLevel, s.onsetLevel, s.maxLevel);
-    engine_->SetInstrument(s.method, s.methodParam);
-    engine_->SetNoteRange(s.lowNote, s.highNote);
-    engine_->SetPitchBendRange(s.bendRange);
-    engine_->SetCalibration(s.calibration);
-    engine_->SetOnsetControl(s.onsetControl);
-    engine_->SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind);
-    engine_->SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100, s.noiseLevel11025,
+    ConverterEngine& engine = input_->Engine();
+    engine.SetLevels(s.minLevel, s.onsetLevel, s.maxLevel);
+    engine.SetInstrument(s.method, s.methodParam);
+    engine.SetNoteRange(s.lowNote, s.highNote);
+    engine.SetPitchBendRange(s.bendRange);
+    engine.SetCalibration(s.calibration);
+    engine.SetOnsetControl(s.onsetControl);
+    engine.SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind);
+    engine.SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100, s.noiseLevel11025,
                        s.noiseLevel44100);
-    engine_->SetNoiseRobust(session_.NoiseRobust());
+    engine.SetNoiseRobust(session_.NoiseRobust());
 
     // The MIDI side as a run starts it, with no device: the take records what would be played.
     const MidiOutput::Settings midi = presets::ToMidiSettings(preset);
@@ -88,12 +70,12 @@ std::string AudioFileTake::TooShort(const std::string& path)
 
 bool AudioFileTake::Step(int blocks)
 {
-    if (!engine_)
+    if (!input_)
         return false;
     for (int i = 0; i < blocks; ++i) {
         if (!reader_.NextBlock(block_.data(), kBlock))
             return false;
-        engine_->ProcessBlocks(block_.data(), kBlock);
+        input_->Push(block_.data(), kBlock);
     }
     return true;
 }

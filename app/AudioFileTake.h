@@ -14,6 +14,7 @@
 #include "app/Preset.h"
 #include "audio/AudioFileReader.h"
 #include "engine/ConverterEngine.h"
+#include "engine/PushedInput.h"
 #include "midi/MidiOutput.h"
 
 namespace cantalo {
@@ -58,7 +59,7 @@ private:
 
     ConverterSession& session_;
     AudioFileReader reader_;
-    std::unique_ptr<ConverterEngine> engine_;
+    std::unique_ptr<PushedInput> input_;
     MidiOutput output_;
     bool midiOut_ = false;
     std::vector<short> block_;

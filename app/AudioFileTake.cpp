@@ -38,18 +38,9 @@ bool AudioFileTake::Open(const std::string& path, const Preset& preset)
             lastError_ = StringText(strings::kTitle) + ": the converter could not be made";
         return false;
     }
-    // As a run of the converter starts: the settings in the order a start applies them.
-    const ConverterSettings s = session_.RunSettings(preset);
+    // The settings as a run of the converter starts with them.
     ConverterEngine& engine = input_->Engine();
-    engine.SetLevels(s.minLevel, s.onsetLevel, s.maxLevel);
-    engine.SetInstrument(s.method, s.methodParam);
-    engine.SetNoteRange(s.lowNote, s.highNote);
-    engine.SetPitchBendRange(s.bendRange);
-    engine.SetCalibration(s.calibration);
-    engine.SetOnsetControl(s.onsetControl);
-    engine.SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind);
-    engine.SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100, s.noiseLevel11025,
-                       s.noiseLevel44100);
+    engine.ApplySettings(session_.RunSettings(preset));
     engine.SetNoiseRobust(session_.NoiseRobust());
 
     // The MIDI side as a run starts it, with no device: the take records what would be played.

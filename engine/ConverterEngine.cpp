@@ -103,12 +103,8 @@ void ConverterEngine::Report(int code)
         sink_->OnConverterError(code);
 }
 
-int ConverterEngine::StartConverting(const ConverterSettings& s)
+void ConverterEngine::ApplySettings(const ConverterSettings& s)
 {
-    if (!capture_ || !analyzer_) {
-        Report(errors::kCannotStart);
-        return -1;
-    }
     // An invalid value is reported by its setter and the old one stays in force.
     SetLevels(s.minLevel, s.onsetLevel, s.maxLevel);
     SetInstrument(s.method, s.methodParam);
@@ -119,6 +115,15 @@ int ConverterEngine::StartConverting(const ConverterSettings& s)
     SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind);
     SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100, s.noiseLevel11025,
               s.noiseLevel44100);
+}
+
+int ConverterEngine::StartConverting(const ConverterSettings& s)
+{
+    if (!capture_ || !analyzer_) {
+        Report(errors::kCannotStart);
+        return -1;
+    }
+    ApplySettings(s);
     if (IsConverting())
         return 0;
 

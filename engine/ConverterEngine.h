@@ -76,6 +76,9 @@ public:
     // Owner-facing operations.
     int IsConverting() const { return converting_.load(std::memory_order_acquire); }
     int StartConverting(const ConverterSettings& settings);
+    // What StartConverting applies before it starts, without starting: for an engine fed
+    // through ProcessBlocks. An invalid value is reported by its setter and the old one stays.
+    void ApplySettings(const ConverterSettings& settings);
     int StopConverting();
     // Waits (at most 1.2 s) for the capture thread of the last run to end, as a start does;
     // true when none is left. After it nothing of that run reaches the sink any more.

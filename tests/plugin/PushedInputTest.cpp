@@ -77,16 +77,7 @@ void ApplyToolSettings(const std::vector<std::string>& args, ConverterEngine& en
     StderrPresenter messages;
     convert::RunSettings run;
     ASSERT_TRUE(convert::PrepareRunSettings(*options, 0, -1, messages, run));
-    const ConverterSettings& s = run.engine;
-    engine.SetLevels(s.minLevel, s.onsetLevel, s.maxLevel);
-    engine.SetInstrument(s.method, s.methodParam);
-    engine.SetNoteRange(s.lowNote, s.highNote);
-    engine.SetPitchBendRange(s.bendRange);
-    engine.SetCalibration(s.calibration);
-    engine.SetOnsetControl(s.onsetControl);
-    engine.SetScale(s.scaleEnabled, s.scaleKey, s.scaleKind);
-    engine.SetFilter(s.filterMode, s.noisePrint11025, s.noisePrint44100, s.noiseLevel11025,
-                     s.noiseLevel44100);
+    engine.ApplySettings(run.engine);
     engine.SetNoiseRobust(run.noiseRobust);
 }
 

@@ -18,6 +18,7 @@
 #include "base/Messages.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/PanelStandIns.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/SoundFile.h"
 #include "tests/support/StandardMidiFile.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -30,20 +31,7 @@ using namespace cantalo::ui;
 
 namespace {
 
-struct Window : test::PanelStandIns
-{
-    explicit Window(const test::TemporaryDirectory& folder, const QVariantMap& stored = {})
-        : PanelStandIns(folder, stored)
-    {
-        frame = std::make_unique<MainFrame>(messages, settings, Services());
-        frame->show();
-    }
-    ~Window() { frame->close(); }
-
-    MainPanel& Panel() { return frame->PanelWidget().Panel(); }
-
-    std::unique_ptr<MainFrame> frame;
-};
+using Window = test::ShownWindow;
 
 // A short melody of tones rich in partials, with rests between the notes.
 std::filesystem::path WriteMelody(const std::filesystem::path& folder, int times = 1)

@@ -21,6 +21,7 @@
 #include "base/Messages.h"
 #include "base/Version.h"
 #include "tests/support/PanelStandIns.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/WhileOpen.h"
 #include "ui/AboutDialog.h"
@@ -39,20 +40,7 @@ using test::WhileOpen;
 
 namespace {
 
-struct Window : test::PanelStandIns
-{
-    explicit Window(const test::TemporaryDirectory& folder, const QVariantMap& stored = {})
-        : PanelStandIns(folder, stored)
-    {
-        frame = std::make_unique<MainFrame>(messages, settings, Services());
-        frame->show();
-    }
-    ~Window() { frame->close(); }
-
-    MainPanel& Panel() { return frame->PanelWidget().Panel(); }
-
-    std::unique_ptr<MainFrame> frame;
-};
+using Window = test::ShownWindow;
 
 QString Pictures()
 {

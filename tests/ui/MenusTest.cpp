@@ -37,6 +37,7 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/PanelStandIns.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "ui/CommandMenus.h"
 #include "ui/MainFrame.h"
@@ -59,23 +60,7 @@ public slots:
     void Open(const QUrl& url) { opened.push_back(url); }
 };
 
-// The main window on stand-ins, shown and active.
-struct Window : test::PanelStandIns
-{
-    explicit Window(const test::TemporaryDirectory& folder, const QVariantMap& stored = {})
-        : PanelStandIns(folder, stored)
-    {
-        frame = std::make_unique<ui::MainFrame>(messages, settings, Services());
-        frame->show();
-        QApplication::setActiveWindow(frame.get());
-    }
-    ~Window() { frame->close(); }
-
-    MainPanel& Panel() { return frame->PanelWidget().Panel(); }
-    ui::CommandMenus& Menus() { return frame->Menus(); }
-
-    std::unique_ptr<ui::MainFrame> frame;
-};
+using Window = test::ShownWindow;
 
 // Every command an action of the window ran, in order.
 void RecordTriggers(QWidget& window, std::vector<int>& into)

@@ -14,21 +14,25 @@ JackServerWatch::JackServerWatch(const std::string& clientName)
     const QuietProbe quiet; // no server is an answer, not an error
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (client_) {
-        gone_ = false;
-        jack_on_shutdown(client_, &JackServerWatch::OnShutdown, this);
+        flag_->gone = false;
+        jack_on_shutdown(client_, &JackServerWatch::OnShutdown, flag_.get());
     }
 }
 
 JackServerWatch::~JackServerWatch()
 {
-    if (client_ && !MustAbandon()) {
-        jack_client_close(client_);
+    if (client_ && MustAbandon()) {
+        // libjack keeps the client, and calls its shutdown callback if the server ends later.
+        static_cast<void>(flag_.release());
+        return;
     }
+    if (client_)
+        jack_client_close(client_);
 }
 
 bool JackServerWatch::ServerHung() const
 {
-    if (client_ == nullptr || gone_)
+    if (client_ == nullptr || flag_->gone)
         return false;
     jack_nframes_t frames = 0;
     jack_time_t started = 0;
@@ -56,9 +60,9 @@ bool JackServerWatch::WaitForCycles(unsigned cycles, std::chrono::milliseconds l
     return true;
 }
 
-void JackServerWatch::OnShutdown(void* self)
+void JackServerWatch::OnShutdown(void* flag)
 {
-    static_cast<JackServerWatch*>(self)->gone_ = true;
+    static_cast<Flag*>(flag)->gone = true;
 }
 
 } // namespace cantalo

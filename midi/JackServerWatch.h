@@ -3,10 +3,12 @@
 // libjack frees the clients of a server that has gone as soon as any client is opened again, and
 // closing one of them afterwards crashes; closing a client of a server that hangs waits for it for
 // ever. So whoever owns such a client abandons it instead of closing it when the watch says the
-// server has gone or hangs; the watch abandons its own client then too.
+// server has gone or hangs; the watch abandons its own client then too, and with it the flag its
+// shutdown callback sets: a server that hung and ends later still calls it.
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 
 struct _jack_client;
@@ -29,7 +31,7 @@ public:
     // A server answered when the watch was made.
     bool Connected() const { return client_ != nullptr; }
     // The server has shut down since, or never answered.
-    bool ServerGone() const { return gone_.load(); }
+    bool ServerGone() const { return flag_->gone.load(); }
     // The server is there but has run no cycle for kHungLimit past the one it was due to run:
     // it was stopped or hangs. Reads the server's shared clock only; never waits for the server.
     bool ServerHung() const;
@@ -41,10 +43,14 @@ public:
     bool WaitForCycles(unsigned cycles, std::chrono::milliseconds limit) const;
 
 private:
-    static void OnShutdown(void* self);
+    struct Flag
+    {
+        std::atomic<bool> gone{true};
+    };
+    static void OnShutdown(void* flag);
 
     _jack_client* client_ = nullptr;
-    std::atomic<bool> gone_{true};
+    std::unique_ptr<Flag> flag_ = std::make_unique<Flag>();
 };
 
 } // namespace cantalo

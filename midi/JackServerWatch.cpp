@@ -2,11 +2,22 @@
 
 #include <jack/jack.h>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "audio/QuietProbe.h"
 
 namespace cantalo {
+
+// The flags of abandoned clients, kept for the rest of the process: libjack may still set them.
+void JackServerWatch::SetAside(std::unique_ptr<Flag> flag)
+{
+    static std::mutex mutex;
+    static auto* kept = new std::vector<std::unique_ptr<Flag>>;
+    std::lock_guard lock(mutex);
+    kept->push_back(std::move(flag));
+}
 
 JackServerWatch::JackServerWatch(const std::string& clientName)
 {
@@ -23,7 +34,7 @@ JackServerWatch::~JackServerWatch()
 {
     if (client_ && MustAbandon()) {
         // libjack keeps the client, and calls its shutdown callback if the server ends later.
-        static_cast<void>(flag_.release());
+        SetAside(std::move(flag_));
         return;
     }
     if (client_)

@@ -48,6 +48,7 @@ private:
         std::atomic<bool> gone{true};
     };
     static void OnShutdown(void* flag);
+    static void SetAside(std::unique_ptr<Flag> flag);
 
     _jack_client* client_ = nullptr;
     std::unique_ptr<Flag> flag_ = std::make_unique<Flag>();

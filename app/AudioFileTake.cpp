@@ -21,17 +21,23 @@ AudioFileTake::AudioFileTake(ConverterSession& session)
 
 AudioFileTake::~AudioFileTake() = default;
 
-bool AudioFileTake::Open(const std::string& path, const Preset& preset)
+bool AudioFileTake::Open(const std::string& path)
 {
     if (!reader_.Open(path)) {
         lastError_ = reader_.LastError();
         return false;
     }
     if (reader_.TotalFrames() >= 0 && reader_.TotalFrames() < kBlock) {
-        lastError_ = TooShort(path);
+        lastError_ = path + " is shorter than one block (" + std::to_string(kBlock) +
+                     " samples at 44100 Hz): there is no sound to convert";
         return false;
     }
     totalBlocks_ = reader_.TotalFrames() >= 0 ? reader_.TotalFrames() / kBlock : -1;
+    return true;
+}
+
+bool AudioFileTake::Begin(const Preset& preset)
+{
     input_ = PushedInput::Create(this);
     if (!input_) {
         if (lastError_.empty())
@@ -51,12 +57,6 @@ bool AudioFileTake::Open(const std::string& path, const Preset& preset)
     if (midiOut_)
         output_.OpenDevice();
     return true;
-}
-
-std::string AudioFileTake::TooShort(const std::string& path)
-{
-    return path + " is shorter than one block (" + std::to_string(kBlock) +
-           " samples at 44100 Hz): there is no sound to convert";
 }
 
 bool AudioFileTake::Step(int blocks)

@@ -29,10 +29,12 @@ public:
     AudioFileTake(const AudioFileTake&) = delete;
     AudioFileTake& operator=(const AudioFileTake&) = delete;
 
-    // Reads the file's beginning and sets the engine up with the preset's settings and the
-    // session's pitch method and noise-robust mode; the session's take starts again. False with
-    // LastError() when the file cannot be read, is not audio or holds less than one block.
-    bool Open(const std::string& path, const Preset& preset);
+    // Reads the file's beginning, changing nothing else. False with LastError() when the file
+    // cannot be read, is not audio or holds less than one block.
+    bool Open(const std::string& path);
+    // After Open: sets the engine up with the preset's settings and the session's pitch method
+    // and noise-robust mode, and the session's take starts again.
+    bool Begin(const Preset& preset);
     // Converts up to `blocks` more blocks; false once the file has no whole block left.
     bool Step(int blocks);
     // The part of the file converted, 0..1 (0 while its length is unknown).
@@ -47,8 +49,6 @@ public:
     // before the first block.
     const NoteEvent* Newest() const { return blocksDone_ > 0 ? &newest_ : nullptr; }
     const std::string& LastError() const { return lastError_; }
-    // What is said of a file shorter than one block.
-    static std::string TooShort(const std::string& path);
 
 private:
     // ConverterSink, on this thread inside Step.

@@ -4,7 +4,6 @@
 
 #include "app/AudioFileTake.h"
 #include "app/DisplayUpdate.h"
-#include "audio/AudioFileReader.h"
 #include "audio/LiveInputSource.h"
 
 namespace cantalo {
@@ -133,17 +132,10 @@ bool MainPanel::OpenAudioFile(const std::string& path, FileProgress* progress)
         return false;
     // The file is read first: one that cannot be converted changes nothing, and the converter
     // keeps running.
-    {
-        AudioFileReader check;
-        std::string problem;
-        if (!check.Open(path))
-            problem = check.LastError();
-        else if (check.TotalFrames() >= 0 && check.TotalFrames() < ConverterEngine::kBlockSize)
-            problem = AudioFileTake::TooShort(path);
-        if (!problem.empty()) {
-            deferred_.ShowText(problem, kMessageError);
-            return false;
-        }
+    AudioFileTake take(session_);
+    if (!take.Open(path)) {
+        deferred_.ShowText(take.LastError(), kMessageError);
+        return false;
     }
     if (session_.Running()) {
         session_.TurnOff();
@@ -159,8 +151,7 @@ bool MainPanel::OpenAudioFile(const std::string& path, FileProgress* progress)
         return on;
     }
 
-    AudioFileTake take(session_);
-    const bool opened = take.Open(path, preset);
+    const bool opened = take.Begin(preset);
     takeFile_.clear();
     if (!opened) {
         deferred_.ShowText(take.LastError(), kMessageError);
